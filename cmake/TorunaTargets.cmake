@@ -1,0 +1,76 @@
+# Common flags and the helpers that define the game's libraries, tests and tools.
+
+add_library(toruna_flags INTERFACE)
+target_compile_options(toruna_flags INTERFACE -Wall -Wextra)
+if(TORUNA_SANITIZE)
+  target_compile_options(toruna_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
+  target_link_options(toruna_flags INTERFACE -fsanitize=address,undefined)
+  add_library(toruna_sanitizer_support OBJECT ${CMAKE_CURRENT_LIST_DIR}/sanitizer_keep_loaded.c)
+endif()
+
+# Links what every executable of the game, its tests and benchmarks needs.
+function(toruna_executable_support target)
+  target_link_libraries(${target} PRIVATE toruna_flags)
+  if(TORUNA_SANITIZE)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:toruna_sanitizer_support>)
+  endif()
+endfunction()
+
+set(TORUNA_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
+
+# toruna_library(<target> FOLDER <folder below src> [LINKS <targets>...])
+#
+# Builds every .cpp below src/<folder> into a static library. Its headers are
+# published as "<folder>/<file>.h" through an include folder of its own, so a
+# library sees only the headers of the libraries it links: an include that goes
+# the wrong way through the architecture fails to compile.
+function(toruna_library target)
+  cmake_parse_arguments(ARG "" "FOLDER" "LINKS" ${ARGN})
+  set(src ${CMAKE_SOURCE_DIR}/src/${ARG_FOLDER})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${src}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${src}/*.h)
+  set(inc ${TORUNA_INCLUDE_ROOT}/${target})
+  get_filename_component(parent ${inc}/${ARG_FOLDER} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${inc}/${ARG_FOLDER})
+    file(CREATE_LINK ${src} ${inc}/${ARG_FOLDER} SYMBOLIC)
+  endif()
+  if(sources)
+    add_library(${target} STATIC ${sources} ${headers})
+    target_include_directories(${target} PUBLIC ${inc})
+    target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE toruna_flags)
+  else()
+    add_library(${target} INTERFACE ${headers})
+    target_include_directories(${target} INTERFACE ${inc})
+    target_link_libraries(${target} INTERFACE ${ARG_LINKS})
+  endif()
+endfunction()
+
+# toruna_library_files(<target> HEADERS <files below src>... SOURCES <files below src>... [LINKS ...])
+#
+# Same as toruna_library for code that sits directly in src/ (the entry point's
+# neighbours): every listed header is published by its bare file name.
+function(toruna_library_files target)
+  cmake_parse_arguments(ARG "" "" "HEADERS;SOURCES;LINKS" ${ARGN})
+  set(inc ${TORUNA_INCLUDE_ROOT}/${target})
+  file(MAKE_DIRECTORY ${inc})
+  foreach(h ${ARG_HEADERS})
+    if(NOT EXISTS ${inc}/${h})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${h} ${inc}/${h} SYMBOLIC)
+    endif()
+  endforeach()
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/)
+  list(TRANSFORM ARG_HEADERS PREPEND ${CMAKE_SOURCE_DIR}/src/)
+  add_library(${target} STATIC ${ARG_SOURCES} ${ARG_HEADERS})
+  target_include_directories(${target} PUBLIC ${inc})
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE toruna_flags)
+endfunction()
+
+# toruna_executable(<target> SOURCES <files>... LINKS <targets>...)
+function(toruna_executable target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS})
+  toruna_executable_support(${target})
+endfunction()
