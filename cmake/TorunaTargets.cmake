@@ -19,16 +19,21 @@ endfunction()
 
 set(TORUNA_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
 
-# toruna_library(<target> FOLDER <folder below src> [LINKS <targets>...])
+# toruna_library(<target> FOLDER <folder below src> [SOURCES <files>...] [LINKS <targets>...])
 #
-# Builds every .cpp below src/<folder> into a static library. Its headers are
+# Builds every .cpp below src/<folder> (or only the listed SOURCES, relative to
+# the folder, where one folder holds more than one library) into a static library. Its headers are
 # published as "<folder>/<file>.h" through an include folder of its own, so a
 # library sees only the headers of the libraries it links: an include that goes
 # the wrong way through the architecture fails to compile.
 function(toruna_library target)
-  cmake_parse_arguments(ARG "" "FOLDER" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;LINKS" ${ARGN})
   set(src ${CMAKE_SOURCE_DIR}/src/${ARG_FOLDER})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${src}/*.cpp)
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${src}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${src}/*.cpp)
+  endif()
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${src}/*.h)
   set(inc ${TORUNA_INCLUDE_ROOT}/${target})
   get_filename_component(parent ${inc}/${ARG_FOLDER} DIRECTORY)
