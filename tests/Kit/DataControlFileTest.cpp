@@ -3,6 +3,7 @@
 #include "Kit/OpenGL/DataControlFile.h"
 #include "Kit/OpenGL/DataControlFileFactory.h"
 #include "Kit/OpenGL/GeometryDataControlFileOBJ.h"
+#include "Kit/Utils/Log.h"
 
 #include <gtest/gtest.h>
 
