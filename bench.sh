@@ -14,7 +14,7 @@ cmake --build build-bench > build-bench/build.log 2>&1 || { tail -n 200 build-be
 
 cd build-bench/data
 for b in ../bench/*; do
-    [ -x "$b" ] || continue
+    [ -f "$b" ] && [ -x "$b" ] || continue
     echo "== $(basename "$b")"
     "$b" "$@"
 done
