@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Replaces a file as a whole: the content goes into a new file beside it, which is
+// flushed to the disk and then renamed over the old one. On any failure the old file
+// stays as it was and no temporary file is left; the answer is false.
+class AtomicFile
+{
+public:
+    AtomicFile() = delete;
+
+    static bool write(const std::string& path, std::string_view content);
+};

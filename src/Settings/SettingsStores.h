@@ -1,0 +1,6 @@
+#pragma once
+
+// Ends the five settings stores in the order Resolution, bool, int, unsigned int,
+// float: each writes its file and writes nothing more at exit. The options page does
+// this before the program restarts itself, so the new process finds complete files.
+void endAllSettingsStores();

@@ -1,0 +1,185 @@
+#include "Settings/AttributeManager.h"
+#include "Settings/EmptyDescriptor.h"
+#include "Settings/Enum.h"
+#include "Settings/Range.h"
+#include "Settings/Settings.h"
+#include "Settings/SettingsTable.h"
+
+#include "SettingsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+#include <vector>
+
+using namespace SettingsTest;
+
+namespace {
+
+enum class Options { None, OnOff, TextureQuality, ReflectionQuality, Volume, Controller, SpeedRange };
+
+struct Row {
+    const char* key;
+    std::variant<int, unsigned int, bool, float> defaultValue;
+    Options options;
+};
+
+// The game's settings table, row by row.
+const Row kTable[] = {
+    {"SOUND_MaxMusicVolume", 0.5f, Options::Volume},
+    {"SOUND_MaxEffectVolume", 0.5f, Options::Volume},
+    {"GFX_EyeCandy", false, Options::OnOff},
+    {"GFX_Toruna", false, Options::OnOff},
+    {"GFX_Anisotropy", 16u, Options::None},
+    {"GFX_Reflections", true, Options::OnOff},
+    {"GFX_ReflectionsStepSize", 4, Options::None},
+    {"GFX_ReflectionsStepLimit", 50, Options::None},
+    {"GFX_TextureQuality", 1, Options::TextureQuality},
+    {"GFX_ReflectionQuality", 1, Options::ReflectionQuality},
+    {"PLAYER_MaxSpeed", 10000.0f, Options::SpeedRange},
+    {"PLAYER_Pause", false, Options::OnOff},
+    {"PLAYER_NavigationSpeed", 10.0f, Options::None},
+    {"PLAYER_Acceleration", 3.0f, Options::None},
+    {"PLAYER_LaneFadeoutConst", 0.015f, Options::None},
+    {"PLAYER_LaneFadeoutPerSpeed", 0.001f, Options::None},
+    {"PLAYER_Difficulty", 0.2f, Options::None},
+    {"PLAYER_MaxLives", 5, Options::None},
+    {"PLAYER_BoundingRadius", 0.0f, Options::None},
+    {"PLAYER_ShieldDamping", 0.25f, Options::None},
+    {"PLAYER_SnapInSpeed", 1.0f, Options::None},
+    {"PLAYER_Controller", 0, Options::Controller},
+    {"PLAYER_SmoothControl", true, Options::OnOff},
+    {"PLAYER_WiiMotionSensing", false, Options::OnOff},
+    {"SCENE_LaneWidth", 2.0f, Options::None},
+    {"SCENE_MaxLaneColors", 6, Options::None},
+    {"SCENE_SpaceBetweenEntities", 35, Options::None},
+    {"SCENE_SpaceBetweenBlockers", 2, Options::None},
+    {"SCENE_PowerupMultiplier", 1, Options::None},
+    {"CHEATS_NOCLIP", false, Options::OnOff},
+    {"GAME_FPS", 0, Options::None},
+    {"GAME_TIME_TO_DEMOMODE_SECS", 60u, Options::None},
+};
+
+template <typename T>
+std::vector<std::pair<std::string, T>> optionsOf(const Row& row)
+{
+    switch (row.options) {
+    case Options::OnOff:
+        if constexpr (std::is_same_v<T, bool>)
+            return {{"Off", false}, {"On", true}};
+        break;
+    case Options::TextureQuality:
+        if constexpr (std::is_same_v<T, int>)
+            return {{"low", 0}, {"medium", 1}, {"high", 2}, {"best", 3}};
+        break;
+    case Options::ReflectionQuality:
+        if constexpr (std::is_same_v<T, int>)
+            return {{"low", 0}, {"medium", 1}, {"high", 2}};
+        break;
+    case Options::Controller:
+        if constexpr (std::is_same_v<T, int>)
+            return {{"keyboard", 0}, {"mouse", 1}, {"wii", 2}};
+        break;
+    case Options::Volume:
+        if constexpr (std::is_same_v<T, float>)
+            return {{"Off", 0.0f}, {"0.1", 0.1f}, {"0.2", 0.2f}, {"0.3", 0.3f}, {"0.4", 0.4f}, {"0.5", 0.5f},
+                    {"0.6", 0.6f}, {"0.7", 0.7f}, {"0.8", 0.8f}, {"0.9", 0.9f}, {"1.0", 1.0f}};
+        break;
+    default:
+        break;
+    }
+    ADD_FAILURE() << row.key << ": no option list of this type";
+    return {};
+}
+
+template <typename T>
+void checkRow(const Row& row, const T& expected)
+{
+    SCOPED_TRACE(row.key);
+    auto store = Settings<T>::the();
+    EXPECT_EQ(store->get(row.key), expected);
+    auto descriptor = store->getSetting(row.key)->descriptorAttribute->value;
+    ASSERT_NE(descriptor, nullptr);
+    EXPECT_EQ(AttributeManager::get<std::shared_ptr<DataDescriptor<T>>>(std::string(row.key) + "DataDescriptor")->value,
+              descriptor);
+    if (row.options == Options::None) {
+        EXPECT_NE(std::dynamic_pointer_cast<EmptyDescriptor<T>>(descriptor), nullptr);
+    } else if (row.options == Options::SpeedRange) {
+        auto range = std::dynamic_pointer_cast<Range<T>>(descriptor);
+        ASSERT_NE(range, nullptr);
+        EXPECT_EQ(range->minimum, T(0));
+        EXPECT_EQ(range->maximum, T(10000));
+        EXPECT_EQ(range->step, T(1));
+    } else {
+        auto options = std::dynamic_pointer_cast<Enum<T>>(descriptor);
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->items, optionsOf<T>(row));
+    }
+}
+
+void checkTable(const std::vector<std::string>& except = {})
+{
+    for (const Row& row : kTable) {
+        if (std::find(except.begin(), except.end(), row.key) != except.end())
+            continue;
+        std::visit([&](const auto& value) { checkRow(row, value); }, row.defaultValue);
+    }
+}
+
+class SettingsTable : public FreshHome
+{
+};
+
+} // namespace
+
+TEST_F(SettingsTable, FirstStartGivesEveryKeyItsDefaultAndOptions)
+{
+    registerSettingsTable();
+    checkTable();
+
+    // Lists are shared between the keys that use them.
+    auto bools = Settings<bool>::the();
+    EXPECT_EQ(bools->getSetting("GFX_EyeCandy")->descriptorAttribute->value,
+              bools->getSetting("CHEATS_NOCLIP")->descriptorAttribute->value);
+    auto floats = Settings<float>::the();
+    EXPECT_EQ(floats->getSetting("SOUND_MaxMusicVolume")->descriptorAttribute->value,
+              floats->getSetting("SOUND_MaxEffectVolume")->descriptorAttribute->value);
+    // Keys without options each get an empty descriptor of their own.
+    EXPECT_NE(Settings<int>::the()->getSetting("GAME_FPS")->descriptorAttribute->value,
+              Settings<int>::the()->getSetting("PLAYER_MaxLives")->descriptorAttribute->value);
+
+    // Every key is written back into the file of its type.
+    forgetAllStores();
+    const std::string ints = readFile(file("i"));
+    EXPECT_NE(ints.find("i GAME_FPS 0\n"), std::string::npos);
+    EXPECT_NE(ints.find("i PLAYER_Controller 0\n"), std::string::npos);
+    EXPECT_NE(readFile(file("f")).find("f PLAYER_LaneFadeoutConst 0.015\n"), std::string::npos);
+    EXPECT_NE(readFile(file("j")).find("j GAME_TIME_TO_DEMOMODE_SECS 60\n"), std::string::npos);
+}
+
+TEST_F(SettingsTable, FileValuesWinExceptTheTwoForcedOnes)
+{
+    writeSettings("f", "f PLAYER_NavigationSpeed 3\nf SOUND_MaxMusicVolume 0.2\n");
+    writeSettings("b", "b CHEATS_NOCLIP 1\nb GFX_Reflections 0\n");
+    writeSettings("i", "i PLAYER_Controller 1\n");
+
+    std::vector<float> navigation;
+    struct Watcher
+    {
+        std::vector<float>* seen;
+        void onValue(const float& v) { seen->push_back(v); }
+    } watcher{&navigation};
+    auto attribute = AttributeManager::get<float>("PLAYER_NavigationSpeed");
+    attribute->changed.connect(Signals::bind(&watcher, &Watcher::onValue));
+
+    registerSettingsTable();
+    attribute->changed.disconnect(Signals::bind(&watcher, &Watcher::onValue));
+
+    EXPECT_EQ(Settings<float>::the()->get("PLAYER_NavigationSpeed"), 10.0f);
+    EXPECT_FALSE(Settings<bool>::the()->get("CHEATS_NOCLIP"));
+    EXPECT_EQ(Settings<int>::the()->get("PLAYER_Controller"), 1);
+    EXPECT_FALSE(Settings<bool>::the()->get("GFX_Reflections"));
+    EXPECT_EQ(Settings<float>::the()->get("SOUND_MaxMusicVolume"), 0.2f);
+    EXPECT_EQ(navigation, (std::vector<float>{3.0f, 10.0f})); // read from the file, then forced
+    checkTable({"PLAYER_Controller", "GFX_Reflections", "SOUND_MaxMusicVolume"});
+}
