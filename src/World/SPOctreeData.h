@@ -1,0 +1,16 @@
+#pragma once
+
+#include "World/SPOctree.h"
+
+// The octree item of one entity: the entity, the node that holds the item, and a
+// kind flag (1 for a chunk's entities, 2 for the probe of the asteroid clearing).
+class SPOctree::SPOctreeData
+{
+public:
+    SPOctreeData() = default;
+    SPOctreeData(Entity* entity, int flag) : mEntity(entity), mFlag(flag) {}
+
+    Entity* mEntity = nullptr;
+    SPOctreeNode* mNode = nullptr;
+    int mFlag = 0;
+};
