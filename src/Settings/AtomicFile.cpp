@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +49,27 @@ void syncFolder(const std::string& path)
     }
 }
 
+std::string temporaryPrefix(const std::string& path)
+{
+    return path + ".tmp.";
+}
+
+// The process number in a temporary name "<file>.tmp.<pid>.<counter>", or 0.
+pid_t writerOf(std::string_view name, std::string_view prefix)
+{
+    if (name.substr(0, prefix.size()) != prefix)
+        return 0;
+    name.remove_prefix(prefix.size());
+    const auto dot = name.find('.');
+    if (dot == std::string_view::npos)
+        return 0;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dot, pid);
+    if (error != std::errc() || end != name.data() + dot || pid <= 0)
+        return 0;
+    return pid;
+}
+
 } // namespace
 
 bool AtomicFile::write(const std::string& path, std::string_view content)
@@ -55,7 +79,7 @@ bool AtomicFile::write(const std::string& path, std::string_view content)
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(sCounter++);
+        temporary = temporaryPrefix(path) + std::to_string(::getpid()) + "." + std::to_string(sCounter++);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return false;
@@ -71,4 +95,21 @@ bool AtomicFile::write(const std::string& path, std::string_view content)
     }
     ::unlink(temporary.c_str());
     return false;
+}
+
+void AtomicFile::removeLeftovers(const std::string& path)
+{
+    const std::string folder = folderOf(path);
+    const std::string prefix = temporaryPrefix(path).substr(path.find_last_of('/') + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t writer = writerOf(entry->d_name, prefix);
+        if (writer == 0 || writer == ::getpid())
+            continue;
+        if (::kill(writer, 0) != 0 && errno == ESRCH)
+            ::unlink((folder + "/" + entry->d_name).c_str());
+    }
+    ::closedir(dir);
 }

@@ -12,4 +12,8 @@ public:
     AtomicFile() = delete;
 
     static bool write(const std::string& path, std::string_view content);
+
+    // Removes the temporary files of `path` that writers which no longer run (killed
+    // in the middle of a write) left behind. Files of a writer that still runs stay.
+    static void removeLeftovers(const std::string& path);
 };

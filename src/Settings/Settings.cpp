@@ -39,8 +39,10 @@ template <typename T>
 Settings<T>::Settings()
     : mTypeTag(tagOf<T>())
 {
-    if (const auto name = fileName())
+    if (const auto name = fileName()) {
+        AtomicFile::removeLeftovers(*name);
         loadSettings(*name);
+    }
 }
 
 template <typename T>
@@ -158,7 +160,12 @@ void Settings<T>::loadSettings(const std::string& fileName)
         return;
     }
     file.imbue(std::locale::classic());
+    readSettings(file, fileName);
+}
 
+template <typename T>
+void Settings<T>::readSettings(std::istream& file, const std::string& fileName)
+{
     // Every pass takes at least one word or ends the reading, so reading comes to an
     // end whatever the file holds.
     std::string word;

@@ -48,6 +48,9 @@ public:
     // value is skipped with a warning; reading always comes to an end.
     void loadSettings(const std::string& fileName);
 
+    // Reads settings text from a stream; `source` names it in the warnings.
+    void readSettings(std::istream& stream, const std::string& source);
+
     // Writes the whole store into the file, replacing it atomically; on failure the old
     // file stays and an error is logged.
     void saveSettings(const std::string& fileName);

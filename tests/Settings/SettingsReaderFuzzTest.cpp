@@ -42,10 +42,10 @@ protected:
     void readAll(const std::vector<std::string>& texts)
     {
         auto store = Settings<T>::the();
-        const std::string path = (mHome / "fuzz").string();
         for (const std::string& text : texts) {
-            writeFile(path, text);
-            store->loadSettings(path);
+            std::istringstream input(text);
+            store->readSettings(input, "fuzz");
+            EXPECT_TRUE(input.eof() || input.fail());
             std::istringstream stream(text);
             for (int i = 0; i < 64 && !stream.eof(); ++i)
                 Settings<T>::deserializeData(stream);
@@ -66,6 +66,14 @@ TEST_F(SettingsReaderFuzz, RandomAndTruncatedFilesAlwaysEnd)
                              "10Resolution Resolution 1024 768 8 8 8\n";
     for (std::size_t length = 0; length <= good.size(); ++length)
         texts.push_back(good.substr(0, length));
+
+    // A few go through real files as well.
+    for (std::size_t i = 0; i < texts.size(); i += 37) {
+        CapturedStdout out;
+        forgetStore<int>();
+        writeSettings("i", texts[i]);
+        Settings<int>::the();
+    }
 
     const auto start = std::chrono::steady_clock::now();
     {
