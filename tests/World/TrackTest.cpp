@@ -294,3 +294,32 @@ TEST(Track, DegenerateCurvesGiveFiniteFrames)
     }
     EXPECT_EQ(out.count("Warning: Lane::Lane: the lane has no length"), 2);
 }
+
+TEST(Track, ControlPointsAsAxesForDebugViews)
+{
+    Chunk first(nullptr, {0, -100, -100}, {1000, 100, 100});
+    Chunk second(nullptr, {1000, -100, -100}, {2000, 100, 100});
+    second.setLinkedChunk(&first);
+    auto head = makeTrack(straight({0, 0, 0}, {10, 0, 0}), 1, &first);
+    first.setLastTrack(head.get());
+    auto track = makeTrack(winding(5), 1, &second);
+    const std::vector<float>& values = track->getSplineValues();
+    ASSERT_EQ(track->getControlPositions().size(), 5u);
+    ASSERT_EQ(track->getControlDirections().size(), 5u);
+    ASSERT_EQ(track->getControlUps().size(), 5u);
+    ASSERT_EQ(track->getControlSides().size(), 5u);
+    for (std::size_t j = 0; j < 5; ++j) {
+        EXPECT_LT(glm::distance(track->getControlPositions()[j],
+                                glm::vec3(values[6 * j] + 10, values[6 * j + 1], values[6 * j + 2])),
+                  1e-4f);
+        const glm::vec3 d = track->getControlDirections()[j];
+        const glm::vec3 u = track->getControlUps()[j];
+        const glm::vec3 s = track->getControlSides()[j];
+        EXPECT_NEAR(glm::length(d), 1.0f, 1e-5f);
+        EXPECT_LT(glm::length(glm::cross(d, u) - s), 1e-4f);
+        EXPECT_NEAR(glm::dot(d, u), 0.0f, 1e-4f);
+    }
+    // The first and last directions are those of the course at its ends.
+    EXPECT_LT(glm::length(track->getControlDirections().front() + glm::vec3(track->getPolyline().front()[2])), 1e-3f);
+    EXPECT_LT(glm::length(track->getControlDirections().back() + glm::vec3(track->getPolyline().back()[2])), 1e-3f);
+}
