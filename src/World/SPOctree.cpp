@@ -104,6 +104,7 @@ std::vector<SPOctree::SPOctreeData*> SPOctree::collidingObjects(const SPOctreeDa
     if (!item || !item->mNode)
         return result;
     const SPOctreeNode* node = item->mNode;
+    result.reserve(64);
     for (const std::unique_ptr<SPOctreeData>& other : node->items())
         if (other.get() != item)
             result.push_back(other.get());

@@ -120,6 +120,19 @@ TEST(Track, DeltasRiseFromZeroToAboutOne)
     }
 }
 
+TEST(Track, FramesBeyondTheLengthTableGetEvenlySpacedDeltas)
+{
+    // Tracks raised to the minimum of ten frames have fewer arc-length entries than frames.
+    for (float length : {0.5f, 3.0f, 7.0f}) {
+        auto track = makeTrack(straight({0, 0, 0}, {length, 0, 0}));
+        const auto& deltas = track->getDeltas();
+        ASSERT_EQ(deltas.size(), 10u);
+        EXPECT_EQ(deltas.back(), 1.0f) << length;
+        for (std::size_t i = static_cast<std::size_t>(std::ceil(length)) + 3; i < 10; ++i)
+            EXPECT_FLOAT_EQ(deltas[i], static_cast<float>(i) / 9.0f) << length << ", frame " << i;
+    }
+}
+
 TEST(Track, SampleAtHitsFramesAtTheEndsAndBetween)
 {
     auto track = makeTrack(straight({0, 0, 0}, {10.5f, 0, 0}, 3));
