@@ -1,7 +1,5 @@
 #include "Noise.h"
 
-#include "Random.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +9,18 @@ int wrap(int v, int period)
     if (period <= 0) return v;
     v %= period;
     return v < 0 ? v + period : v;
+}
+
+// A cheap lattice hash: noise evaluates it eight times per octave and pixel.
+std::uint32_t latticeHash(std::uint64_t seed, int x, int y, int z)
+{
+    std::uint32_t h = static_cast<std::uint32_t>(seed) ^ static_cast<std::uint32_t>(seed >> 32);
+    h ^= static_cast<std::uint32_t>(x) * 0x8da6b343u;
+    h ^= static_cast<std::uint32_t>(y) * 0xd8163841u;
+    h ^= static_cast<std::uint32_t>(z) * 0xcb1ab31fu;
+    h = (h ^ (h >> 16)) * 0x7feb352du;
+    h = (h ^ (h >> 15)) * 0x846ca68bu;
+    return h ^ (h >> 16);
 }
 
 float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
@@ -32,9 +42,7 @@ float Noise::gradient(float x, float y, float z, int px, int py, int pz) const
     float corner[8];
     for (int i = 0; i < 8; ++i) {
         const int dx = i & 1, dy = (i >> 1) & 1, dz = (i >> 2) & 1;
-        const auto h = Random::hash(mSeed, static_cast<std::uint64_t>(wrap(x0 + dx, px)),
-                                    static_cast<std::uint64_t>(wrap(y0 + dy, py)),
-                                    static_cast<std::uint64_t>(wrap(z0 + dz, pz)));
+        const auto h = latticeHash(mSeed, wrap(x0 + dx, px), wrap(y0 + dy, py), wrap(z0 + dz, pz));
         const float* g = kGradients[h % 12];
         corner[i] = g[0] * (fx - dx) + g[1] * (fy - dy) + g[2] * (fz - dz);
     }
@@ -79,8 +87,7 @@ void Noise::cellular(float x, float y, int px, int py, float& f1, float& f2) con
     for (int dy = -2; dy <= 2; ++dy) {
         for (int dx = -2; dx <= 2; ++dx) {
             const int gx = cx + dx, gy = cy + dy;
-            const auto h = Random::hash(mSeed ^ 0x5bd1e995ULL, static_cast<std::uint64_t>(wrap(gx, px)),
-                                        static_cast<std::uint64_t>(wrap(gy, py)));
+            const auto h = latticeHash(mSeed ^ 0x5bd1e995ULL, wrap(gx, px), wrap(gy, py), 7);
             const float ox = static_cast<float>((h & 0xffff) / 65536.0);
             const float oy = static_cast<float>(((h >> 16) & 0xffff) / 65536.0);
             const float ddx = gx + ox - x, ddy = gy + oy - y;
