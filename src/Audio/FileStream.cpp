@@ -1,0 +1,194 @@
+#include "Audio/FileStream.h"
+
+#include "Audio/ChannelVolume.h"
+#include "Audio/SoundSystem.h"
+#include "Kit/Utils/Log.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+
+using Kit::Utils::debug;
+
+namespace {
+
+const char* openErrorText(int result)
+{
+    switch (result) {
+    case OV_EREAD:
+        return "A read from media returned an error.";
+    case OV_EFAULT:
+        return "Internal logic fault; indicates a bug or heap/stack corruption.";
+    case OV_ENOTVORBIS:
+        return "Bitstream does not contain any Vorbis data.";
+    case OV_EBADHEADER:
+        return "Invalid Vorbis bitstream header.";
+    case OV_EVERSION:
+        return "Vorbis version mismatch.";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+FileStream::FileStream(const std::string& path, ChannelType channel)
+    : mChannel(channel), mDecodeBuffer(mBufferSize, 0), mBuffers(mBufferCount, 0)
+{
+    auto system = SoundSystem::the();
+    if (!system->isAvailable())
+        return;
+
+    const int result = ov_fopen(path.c_str(), &mVorbisFile);
+    if (result != 0) {
+        debug() << "Error " << result << " while loading " << path << ":" << std::endl;
+        if (const char* text = openErrorText(result))
+            debug() << text << std::endl;
+        return;
+    }
+    const vorbis_info* info = ov_info(&mVorbisFile, -1);
+    if (!info || info->channels < 1 || info->channels > 2 || info->rate < 1) {
+        debug() << "Error while loading " << path << ": only mono and stereo streams are played"
+                << std::endl;
+        ov_clear(&mVorbisFile);
+        return;
+    }
+    mChannels = info->channels;
+    mRate = static_cast<int>(info->rate);
+    mOpen = true;
+
+    ALuint source = 0;
+    alGenSources(1, &source);
+    mSource = source;
+    alSourcef(mSource, AL_GAIN, gain());
+    for (unsigned i = 0; i < mBufferCount; ++i) {
+        ALuint buffer = 0;
+        alGenBuffers(1, &buffer);
+        mBuffers[i] = buffer;
+        system->registerBuffer(buffer);
+    }
+}
+
+FileStream::~FileStream()
+{
+    if (!mOpen)
+        return;
+    ov_clear(&mVorbisFile);
+    if (SoundSystem::the()->isAvailable()) {
+        ALuint source = mSource;
+        alDeleteSources(1, &source);
+    }
+}
+
+float FileStream::gain() const
+{
+    return getChannelVolume(mChannel) * mVolume;
+}
+
+void FileStream::refill()
+{
+    if (mNextToFill == mFirstQueued)
+        return;
+    unsigned stalled = 0;
+    while (mFill < mBufferSize) {
+        int bitstream = 0;
+        const long n = ov_read(&mVorbisFile, mDecodeBuffer.data() + mFill,
+                               static_cast<int>(mBufferSize - mFill), 0, 2, 1, &bitstream);
+        if (n > 0) {
+            mFill += static_cast<unsigned>(std::min<long>(n, mBufferSize - mFill));
+            stalled = 0;
+            continue;
+        }
+        if (++stalled > kMaxStalledReads) {
+            std::fill(mDecodeBuffer.begin() + mFill, mDecodeBuffer.end(), 0);
+            mFill = mBufferSize;
+            break;
+        }
+        if (n == 0)
+            ov_raw_seek_lap(&mVorbisFile, 0);
+    }
+    const ALuint buffer = mBuffers[mNextToFill];
+    alBufferData(buffer, mChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                 mDecodeBuffer.data(), static_cast<ALsizei>(mBufferSize), mRate);
+    alSourceQueueBuffers(mSource, 1, &buffer);
+    mFill = 0;
+    mNextToFill = (mNextToFill + 1) % mBufferCount;
+}
+
+void FileStream::reclaim()
+{
+    unsigned k = mFirstQueued;
+    ALint processed = 0;
+    alGetSourcei(mSource, AL_BUFFERS_PROCESSED, &processed);
+    while (processed > 0) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(mSource, 1, &buffer);
+        mBuffers[k] = buffer;
+        ALint now = 0;
+        alGetSourcei(mSource, AL_BUFFERS_PROCESSED, &now);
+        if (now >= processed) // nothing came off the queue: do not spin
+            break;
+        mFirstQueued = (static_cast<unsigned>(processed - now) + mFirstQueued) % mBufferCount;
+        k = (k + 1) % mBufferCount;
+        processed = now;
+    }
+}
+
+void FileStream::update()
+{
+    if (!mOpen || !SoundSystem::the()->isAvailable())
+        return;
+    refill();
+    reclaim();
+    if (!mPlaying)
+        return;
+    ALint state = AL_STOPPED;
+    alGetSourcei(mSource, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) {
+        debug() << "Starting music streaming on source " << mSource << std::endl;
+        alSourceRewind(mSource);
+        alSourcePlay(mSource);
+    }
+    alSourcef(mSource, AL_GAIN, gain());
+}
+
+void FileStream::play()
+{
+    if (!mOpen || !SoundSystem::the()->isAvailable())
+        return;
+    mPlaying = true;
+    alSourcePlay(mSource);
+}
+
+void FileStream::pause()
+{
+    if (!mOpen || !SoundSystem::the()->isAvailable())
+        return;
+    mPlaying = false;
+    alSourcePause(mSource);
+}
+
+void FileStream::rewind()
+{
+    if (mOpen)
+        ov_raw_seek_lap(&mVorbisFile, 0);
+}
+
+void FileStream::setPitch(float pitch)
+{
+    if (mOpen && SoundSystem::the()->isAvailable())
+        alSourcef(mSource, AL_PITCH, pitch);
+}
+
+void FileStream::setVolume(float volume)
+{
+    mVolume = volume;
+    if (mOpen && SoundSystem::the()->isAvailable())
+        alSourcef(mSource, AL_GAIN, gain());
+}
+
+void FileStream::setPosition(float x, float y, float z)
+{
+    if (mOpen && SoundSystem::the()->isAvailable())
+        alSource3f(mSource, AL_POSITION, x, y, z);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Audio/ChannelType.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <string>
+#include <vector>
+
+// Music streamed from an Ogg Vorbis file: the decoder fills a ring of four
+// OpenAL buffers, at most three queued at a time on a source of the stream's
+// own, and the file loops for ever. The owner calls update() once per frame.
+//
+// A stream whose file cannot be opened (or that has no audio output) plays
+// nothing: every operation on it leaves OpenAL and the decoder alone.
+class FileStream
+{
+public:
+    FileStream(const std::string& path, ChannelType channel);
+    ~FileStream();
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    // Decodes and queues at most one buffer, reclaims played buffers and,
+    // while playing, restarts a source that ran dry and refreshes the gain.
+    void update();
+    void play();
+    void pause();
+    // Decoding restarts at the beginning of the file.
+    void rewind();
+    void setPitch(float pitch);
+    void setVolume(float volume);
+    void setPosition(float x, float y, float z);
+
+    bool isOpen() const { return mOpen; }
+    unsigned getSource() const { return mSource; }
+    int getChannels() const { return mChannels; }
+    int getRate() const { return mRate; }
+
+    // How often in a row a refill tolerates a read that brings no bytes
+    // (decoder errors, or an end of file right after looping) before it
+    // gives the rest of the buffer as silence.
+    static constexpr unsigned kMaxStalledReads = 8;
+
+private:
+    void refill();
+    void reclaim();
+    float gain() const;
+
+    OggVorbis_File mVorbisFile{};
+    int mChannels = 0;
+    int mRate = 0;
+    unsigned mSource = 0;
+    ChannelType mChannel;
+    float mVolume = 1.0f;
+    unsigned mBufferCount = 4;
+    unsigned mBufferSize = 32768;
+    std::vector<char> mDecodeBuffer;
+    unsigned mFill = 0;
+    unsigned mFirstQueued = 0;
+    unsigned mNextToFill = 1;
+    std::vector<unsigned> mBuffers;
+    bool mPlaying = false;
+    bool mOpen = false;
+};
