@@ -138,8 +138,11 @@ void FileStream::update()
 {
     if (!mOpen || !SoundSystem::the()->isAvailable())
         return;
-    refill();
+    // Played buffers come off the queue before the next one goes on: a source
+    // that ran dry reports every queued buffer as played, and would otherwise
+    // lose the fresh one before it is restarted.
     reclaim();
+    refill();
     if (!mPlaying)
         return;
     ALint state = AL_STOPPED;

@@ -36,6 +36,8 @@ public:
     unsigned getSource() const { return mSource; }
     int getChannels() const { return mChannels; }
     int getRate() const { return mRate; }
+    // The OpenAL buffers of the ring, in ring order.
+    const std::vector<unsigned>& getBuffers() const { return mBuffers; }
 
     // How often in a row a refill tolerates a read that brings no bytes
     // (decoder errors, or an end of file right after looping) before it

@@ -11,8 +11,9 @@ using Kit::Utils::debug;
 using Kit::Utils::error;
 
 SoundSystem::SoundSystem()
-    : mSources(mSourceCount, 0), mHandles(mSourceCount, 0)
 {
+    mSources.assign(mSourceCount, 0);
+    mHandles.assign(mSourceCount, 0);
     mDevice = alcOpenDevice(nullptr);
     if (!mDevice) {
         error() << "Could not initialize Sound System: Could not open device." << std::endl;
