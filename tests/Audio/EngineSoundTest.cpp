@@ -71,7 +71,7 @@ TEST_F(EngineHum, TwoLoopedVoicesTakeTheirLevelFromTheUpdate)
             EXPECT_EQ(sourceInt(slotSource(i), AL_LOOPING), AL_TRUE);
             EXPECT_EQ(sourceFloat(slotSource(i), AL_GAIN), 0.0f);
         }
-        EXPECT_EQ(SoundSystem::the()->getChannelInformation(2).handle, 0u);
+        EXPECT_NE(sourceInt(slotSource(2), AL_SOURCE_STATE), AL_PLAYING);
 
         hum.mSpeed = 20.0f;
         hum.updateSampleInstances();
