@@ -1,21 +1,16 @@
 #include "Audio/ChannelVolume.h"
 
-#include <map>
-#include <string>
+#include "Settings/Settings.h"
 
-// TEMPORARY until the settings store is on main: replaced by Settings<float>.
-std::map<std::string, float>& temporaryVolumeStore()
-{
-    static std::map<std::string, float> store;
-    return store;
-}
+#include <string>
 
 namespace {
 
-// The one place where the audio reads its volume settings.
+// The one place where the audio reads its volume settings: the current value,
+// never cached, so a change in the options reaches the next gain set.
 float readVolumeSetting(const std::string& key)
 {
-    return temporaryVolumeStore()[key];
+    return Settings<float>::the()->get(key);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "AudioFixtures.h"
 
 #include "Kit/Utils/Log.h"
+#include "Settings/Settings.h"
 
 #include <vorbis/vorbisenc.h>
 
@@ -8,13 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <stdexcept>
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-std::map<std::string, float>& temporaryVolumeStore();
 
 namespace audiotest {
 
@@ -184,7 +182,7 @@ std::string enterScratchFolder()
 
 void setVolumeSetting(const std::string& key, float value)
 {
-    temporaryVolumeStore()[key] = value;
+    Settings<float>::the()->set(key, value);
 }
 
 CapturedLog::CapturedLog() : mOld(std::cout.rdbuf(mBuffer.rdbuf()))

@@ -1,0 +1,129 @@
+// Plays through OpenAL Soft's wave-file writer and listens to what came out.
+// This program chooses its own output before the sound system starts.
+
+#include "AudioFixtures.h"
+
+#include "Audio/FileStream.h"
+#include "Audio/LuaAudio.h"
+#include "Audio/SoundSystem.h"
+
+#include <AL/al.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+using namespace audiotest;
+
+namespace {
+
+// The samples of the written file's data chunk (16-bit, interleaved).
+struct Recording {
+    int channels = 0;
+    int rate = 0;
+    std::vector<int> samples; // first channel only
+};
+
+Recording readRecording(const std::string& path)
+{
+    const Bytes file = readFile(path);
+    Recording r;
+    auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(file[at]) |
+                                     (static_cast<unsigned char>(file[at + 1]) << 8));
+    };
+    std::size_t at = 12;
+    while (at + 8 <= file.size()) {
+        const std::string id = file.substr(at, 4);
+        const std::size_t size = u16(at + 4) | (u16(at + 6) << 16);
+        if (id == "fmt ") {
+            r.channels = static_cast<int>(u16(at + 10));
+            r.rate = static_cast<int>(u16(at + 12) | (u16(at + 14) << 16));
+            EXPECT_EQ(u16(at + 22), 16u) << "bits per sample";
+        } else if (id == "data") {
+            // The header's size is only filled in at close; read to the end.
+            for (std::size_t i = at + 8; i + 1 < file.size(); i += 2 * r.channels)
+                r.samples.push_back(static_cast<short>(u16(i)));
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return r;
+}
+
+// The first and last sample louder than the threshold, or (-1, -1).
+std::pair<long, long> audibleSpan(const std::vector<int>& samples, int threshold)
+{
+    long first = -1, last = -1;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (std::abs(samples[i]) > threshold) {
+            if (first < 0)
+                first = static_cast<long>(i);
+            last = static_cast<long>(i);
+        }
+    return {first, last};
+}
+
+bool waitUntil(const std::function<bool()>& done, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(WaveOutput, APlayedSampleIsHeardForItsLength)
+{
+    const std::string folder = enterScratchFolder();
+    const std::string output = folder + "/out.wav";
+    writeFile(folder + "/alsoft.conf", "[general]\nfrequency = 44100\nchannels = stereo\n"
+                                       "sample-type = int16\n[wave]\nfile = " + output + "\n");
+    setenv("ALSOFT_CONF", (folder + "/alsoft.conf").c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    setVolumeSetting("SOUND_MaxEffectVolume", 1.0f);
+
+    // 0.3 s of 440 Hz at 22050 Hz, played at twice the pitch: 0.15 s of sound.
+    writeFile("Audio/beep.wav", wav(1, 22050, 16, tone(1, 22050, 16, 6615, 440, 0.8f)));
+    ASSERT_TRUE(SoundSystem::the()->isAvailable());
+    // Let the writer run a little silence first, so the sound does not start at sample 0.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    LuaAudio::playPitch("beep.wav", 2.0f);
+    const unsigned source = SoundSystem::the()->getChannelInformation(0).source;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            ALint state = 0;
+            alGetSourcei(source, AL_SOURCE_STATE, &state);
+            return state == AL_STOPPED;
+        },
+        5.0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SoundSystem::the()->destroy();
+    {
+        CapturedLog log;
+        SoundSystem::the()->destroy();
+        EXPECT_EQ(log.text(), "");
+    }
+
+    const Recording r = readRecording(output);
+    ASSERT_EQ(r.channels, 2);
+    ASSERT_EQ(r.rate, 44100);
+    const auto [first, last] = audibleSpan(r.samples, 2000);
+    ASSERT_GE(first, 0) << "the recording is silent";
+    const double seconds = static_cast<double>(last - first) / r.rate;
+    EXPECT_NEAR(seconds, 0.15, 0.01);
+    double energy = 0;
+    for (long i = first; i <= last; ++i)
+        energy += double(r.samples[i]) * r.samples[i];
+    const double rms = std::sqrt(energy / double(last - first + 1));
+    EXPECT_GT(rms, 3000.0) << "the tone is too quiet";
+    EXPECT_GT(r.samples.size(), static_cast<std::size_t>(last));
+}
