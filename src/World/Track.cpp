@@ -4,6 +4,7 @@
 #include "Kit/Utils/Log.h"
 #include "World/Chunk.h"
 #include "World/Entity.h"
+#include "World/EntityPlacement.h"
 #include "World/FrameMath.h"
 #include "World/Lane.h"
 #include "World/TrackObservers.h"
@@ -85,13 +86,13 @@ Track::~Track()
 
 glm::vec3 Track::splineOrigin() const
 {
-    if (!mChunk)
-        return glm::vec3(0.0f);
-    Track* linked = mChunk->getLinkedTrack();
-    if (!linked)
-        return glm::vec3(0.0f);
-    const std::vector<float> end = linked->getEnd();
-    return glm::vec3(end[0], end[1], end[2]);
+    // The chunk keeps the origin when the chunk before it is dropped.
+    return mChunk ? mChunk->getSplineOrigin() : glm::vec3(0.0f);
+}
+
+void Track::addEntity(int sampleIndex, unsigned int lane, float value, unsigned int typeCode)
+{
+    EntityPlacement::place(this, sampleIndex, lane, value, typeCode);
 }
 
 void Track::generatePolyline(const std::vector<float>& values)

@@ -66,6 +66,9 @@ public:
     const std::vector<glm::vec3>& getControlUps() const { return mControlUps; }
     const std::vector<glm::vec3>& getControlSides() const { return mControlSides; }
 
+    // Places an entity of the type code on a lane at a polyline sample (value is ignored).
+    void addEntity(int sampleIndex, unsigned int lane, float value, unsigned int typeCode);
+
     // Lane operations.
     // The colour of lane i; 0 (and a warning) for a lane that does not exist.
     unsigned int getColor(unsigned int i) const;

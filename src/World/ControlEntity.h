@@ -1,0 +1,12 @@
+#pragma once
+
+class EntityLane;
+
+// The mover of every lane entity: counts its timer down, accelerates it up to
+// its speed cap and carries it along its lane and on to the successor lanes.
+class ControlEntity
+{
+public:
+    // One step of seconds; an entity without a lane stays where it is.
+    static void update(float seconds, EntityLane* entity);
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+namespace Kit::OpenGL {
+class LocationMappings;
+class VertexArrayObject;
+} // namespace Kit::OpenGL
+
+// A model with its tangents, ready to draw: the model file and its tangent file
+// (written first when needed) as two array buffers (shared by file name), the
+// tangent attribute named "aTangent", in a new vertex array with the
+// locations of the table. Null, after an error naming the file, when the model
+// or its tangent file cannot be loaded. Needs a current OpenGL context.
+std::shared_ptr<Kit::OpenGL::VertexArrayObject> loadVao(const char* fileName,
+                                                        std::shared_ptr<Kit::OpenGL::LocationMappings> mappings);

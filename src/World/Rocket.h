@@ -1,0 +1,36 @@
+#pragma once
+
+#include "World/EntityLane.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+
+class ParticleEmitter;
+class SoundInstance;
+
+// The missile the ship fires: a lane entity that races along the lane chain,
+// faster and faster, leaving a particle trail and humming with a looping
+// engine sound for as long as it exists.
+class Rocket : public EntityLane
+{
+public:
+    // The colour code of the rocket type; rockets of it may pass through ten objects.
+    static constexpr int kRocketColorCode = 8;
+    // Trail particles per second of flight.
+    static constexpr float kParticlesPerSecond = 313.0f;
+
+    // particles may be null (no trail); the sound stays empty when no sound
+    // source is installed or the sample cannot be played.
+    Rocket(const glm::mat4& frame, Lane* lane, float delta, EntityType* type, ParticleEmitter* particles);
+    ~Rocket() override;
+
+    void update(float seconds) override;
+
+    const glm::vec3& getTrailEnd() const { return mTrailEnd; }
+    const std::shared_ptr<SoundInstance>& getSound() const { return mSound; }
+
+    ParticleEmitter* mParticleSystem;
+    std::shared_ptr<SoundInstance> mSound;
+    glm::vec3 mTrailEnd;
+};
