@@ -26,14 +26,15 @@ private:
     std::streambuf* mOld;
 };
 
-// Makes the test's fresh HOME the working folder, with an empty Geometry/ in it.
+// Makes a new empty folder below the test's HOME the working folder, with an
+// empty Geometry/ in it.
 inline std::string enterScratchFolder()
 {
-    const std::string home = std::getenv("HOME");
-    if (::chdir(home.c_str()) != 0)
+    std::string pattern = std::string(std::getenv("HOME")) + "/scratch-XXXXXX";
+    if (!::mkdtemp(pattern.data()) || ::chdir(pattern.c_str()) != 0)
         return std::string();
     ::mkdir("Geometry", 0755);
-    return home + "/";
+    return pattern + "/";
 }
 
 inline void writeFile(const std::string& path, const std::string& content)
