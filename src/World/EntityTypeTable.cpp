@@ -213,6 +213,3 @@ std::shared_ptr<EntityType> EntityTypeTable::createFreeAsteroidType(EntityResour
                                         1.0f, std::string(), glm::mat4(1.0f), EntityType::MATERIAL_BASIC,
                                         glm::vec4(1.0f), -1, EntityType::ENTITY_DEFAULT);
 }
-
-void EntityTypeTable::createEntityTypes(const std::vector<glm::vec4>&) {}
-std::shared_ptr<EntityType> EntityTypeTable::createFreeAsteroidType() { return nullptr; }

@@ -1,6 +1,7 @@
 #include "World/Tangentcreator.h"
 
 #include "Kit/Base/FileHelpers.h"
+#include "Kit/Base/Settings.h"
 #include "Kit/Utils/Log.h"
 #include "World/Quad.h"
 #include "World/Triangle.h"
@@ -65,7 +66,7 @@ std::string Tangentcreator::getTangentFileName(const std::string& objFileName)
         tangentFileName += "." + parts[i];
     tangentFileName += "Tangents.atb";
 
-    const std::string folder = kGeometryFolder;
+    const std::string folder = Kit::Base::Settings::the()->getFullGeometryPath();
     const std::string modelPath = folder + objFileName;
     const std::string tangentPath = folder + tangentFileName;
 

@@ -18,6 +18,7 @@ class Tangentcreator : public Kit::Base::Singleton<Tangentcreator>
 public:
     ~Tangentcreator() override = default;
 
+    // Model and tangent files lie in the kit's geometry folder ("Geometry/").
     // The name of the model's tangent file (no folder), written first when it is
     // missing or older than the model. Empty (with an error) when objFileName
     // does not end with ".obj". When the model cannot be read nothing is written.
@@ -32,9 +33,6 @@ public:
 
     // Forgets all faces, positions and texture coordinates.
     void destroyData();
-
-    // The folder the model and tangent files lie in, as the kit's geometry loaders see it.
-    static constexpr const char* kGeometryFolder = "Geometry/";
 
     const std::vector<std::unique_ptr<Face>>& faces() const { return mFaces; }
 
