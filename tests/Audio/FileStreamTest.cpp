@@ -143,6 +143,9 @@ TEST_F(Music, TheGainFollowsTheMusicVolumeWithinAFrame)
 TEST_F(Music, AFileThatDoesNotOpenIsReportedAndPlaysNothing)
 {
     writeFile("Audio/text.ogg", std::string(5000, 'x'));
+    writeOgg("Audio/surround.ogg", 3, 44100, 4410, [](long f, int c) {
+        return 0.3f * std::sin(0.01f * static_cast<float>(f * (c + 1)));
+    });
     struct Case {
         const char* path;
         std::string log;
@@ -151,6 +154,9 @@ TEST_F(Music, AFileThatDoesNotOpenIsReportedAndPlaysNothing)
         {"Audio/missing.ogg", "Debug:   Error -1 while loading Audio/missing.ogg:\n"},
         {"Audio/text.ogg", "Debug:   Error -132 while loading Audio/text.ogg:\n"
                            "Debug:   Bitstream does not contain any Vorbis data.\n"},
+        // Queued as mono it would play as noise: refused instead.
+        {"Audio/surround.ogg", "Debug:   Error while loading Audio/surround.ogg: only mono and "
+                               "stereo streams are played\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

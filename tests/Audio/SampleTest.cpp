@@ -9,6 +9,9 @@
 
 #include <limits>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace audiotest;
 using Kit::Resource::FileManager;
 
@@ -211,6 +214,37 @@ TEST_F(Samples, ScriptsPlayByNameAtTheEffectsVolume)
     LuaAudio::play("bad.wav"); // logged by the cache, nothing plays
     EXPECT_EQ(sourceInt(slotSource(2), AL_SOURCE_STATE) == AL_PLAYING, false);
     EXPECT_NE(log.text().find("Resource could not be loaded: bad.wav"), std::string::npos);
+}
+
+TEST_F(Samples, AnInstanceMadeWithAStaleHandleIsDeadFromTheStart)
+{
+    auto sample = loadTone("stale.wav");
+    auto current = loop(sample);
+    CapturedLog log;
+    SampleInstance stale(0, 12345, CHANNEL_EFFECTS);
+    EXPECT_EQ(log.text(), "Error:   Created invalid SampleInstance: Handle not found in SoundSystem\n");
+    EXPECT_FALSE(stale.isValid());
+    stale.stop();
+    EXPECT_TRUE(current->isPlaying());
+}
+
+TEST_F(Samples, AChangedFileIsReloadedIntoTheSameSample)
+{
+    writeFile("Audio/reload.wav", wav(1, 8000, 8, tone(1, 8000, 8, 100, 440)));
+    SampleControlFile controller("reload.wav");
+    std::shared_ptr<Sample> sample = controller.create();
+    ASSERT_TRUE(sample);
+    EXPECT_TRUE(controller.update(sample)); // the first look finds a new time
+    EXPECT_FALSE(controller.update(sample));
+    writeFile("Audio/reload.wav", wav(2, 16000, 16, tone(2, 16000, 16, 100, 440)));
+    struct timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+    times[1].tv_sec = time(nullptr) + 5;
+    times[1].tv_nsec = 0;
+    utimensat(AT_FDCWD, "Audio/reload.wav", times, 0);
+    EXPECT_TRUE(controller.update(sample));
+    ALint channels = 0;
+    alGetBufferi(sample->getBuffer(), AL_CHANNELS, &channels);
+    EXPECT_EQ(channels, 2);
 }
 
 TEST_F(Samples, ABufferRegisteredTwiceIsKeptOnce)

@@ -55,17 +55,22 @@ Recording readRecording(const std::string& path)
     return r;
 }
 
-// The first and last sample louder than the threshold, or (-1, -1).
-std::pair<long, long> audibleSpan(const std::vector<int>& samples, int threshold)
+// The stretches of sound (first and last sample louder than the threshold),
+// where a quiet run shorter than maxGap samples does not split a stretch.
+std::vector<std::pair<long, long>> audibleSpans(const std::vector<int>& samples, int threshold,
+                                                long maxGap)
 {
-    long first = -1, last = -1;
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        if (std::abs(samples[i]) > threshold) {
-            if (first < 0)
-                first = static_cast<long>(i);
-            last = static_cast<long>(i);
-        }
-    return {first, last};
+    std::vector<std::pair<long, long>> spans;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(samples[i]) <= threshold)
+            continue;
+        const long at = static_cast<long>(i);
+        if (!spans.empty() && at - spans.back().second <= maxGap)
+            spans.back().second = at;
+        else
+            spans.push_back({at, at});
+    }
+    return spans;
 }
 
 bool waitUntil(const std::function<bool()>& done, double seconds)
@@ -81,7 +86,7 @@ bool waitUntil(const std::function<bool()>& done, double seconds)
 
 } // namespace
 
-TEST(WaveOutput, APlayedSampleIsHeardForItsLength)
+TEST(WaveOutput, SamplesAndLoopedMusicAreHeardForTheirLength)
 {
     const std::string folder = enterScratchFolder();
     const std::string output = folder + "/out.wav";
@@ -106,6 +111,28 @@ TEST(WaveOutput, APlayedSampleIsHeardForItsLength)
         },
         5.0));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    // Music from a 0.05 s file, pumped every few milliseconds: it must loop
+    // without a gap for as long as it plays.
+    setVolumeSetting("SOUND_MaxMusicVolume", 1.0f);
+    writeOgg("Audio/loop.ogg", 2, 44100, 2205,
+             [](long f, int) { return 0.6f * std::sin(0.0627f * static_cast<float>(f)); });
+    double musicSeconds = 0;
+    {
+        FileStream music("Audio/loop.ogg", CHANNEL_MUSIC);
+        ASSERT_TRUE(music.isOpen());
+        music.play();
+        const auto start = std::chrono::steady_clock::now();
+        waitUntil(
+            [&] {
+                music.update();
+                return false;
+            },
+            0.5);
+        musicSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        music.pause();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     SoundSystem::the()->destroy();
     {
         CapturedLog log;
@@ -116,14 +143,20 @@ TEST(WaveOutput, APlayedSampleIsHeardForItsLength)
     const Recording r = readRecording(output);
     ASSERT_EQ(r.channels, 2);
     ASSERT_EQ(r.rate, 44100);
-    const auto [first, last] = audibleSpan(r.samples, 2000);
-    ASSERT_GE(first, 0) << "the recording is silent";
-    const double seconds = static_cast<double>(last - first) / r.rate;
-    EXPECT_NEAR(seconds, 0.15, 0.01);
+    // A quiet run of 2 ms splits a stretch; the tones cross zero far more often.
+    const auto spans = audibleSpans(r.samples, 2000, r.rate / 500);
+    ASSERT_EQ(spans.size(), 2u) << "expected the beep, then the music, with silence around them";
+    const auto [first, last] = spans[0];
+    EXPECT_NEAR(static_cast<double>(last - first) / r.rate, 0.15, 0.01);
     double energy = 0;
     for (long i = first; i <= last; ++i)
         energy += double(r.samples[i]) * r.samples[i];
     const double rms = std::sqrt(energy / double(last - first + 1));
     EXPECT_GT(rms, 3000.0) << "the tone is too quiet";
-    EXPECT_GT(r.samples.size(), static_cast<std::size_t>(last));
+
+    // The music played on through about ten loops of its file without a gap,
+    // until it was paused (the writer may lag the wall clock a little).
+    const double music = static_cast<double>(spans[1].second - spans[1].first) / r.rate;
+    EXPECT_GT(music, musicSeconds - 0.15);
+    EXPECT_LT(music, musicSeconds + 0.3);
 }
