@@ -74,7 +74,7 @@ FileStream::~FileStream()
     if (!mOpen)
         return;
     ov_clear(&mVorbisFile);
-    if (SoundSystem::the()->isAvailable()) {
+    if (SoundSystem::isRunning()) {
         ALuint source = mSource;
         alDeleteSources(1, &source);
     }
@@ -136,7 +136,7 @@ void FileStream::reclaim()
 
 void FileStream::update()
 {
-    if (!mOpen || !SoundSystem::the()->isAvailable())
+    if (!mOpen || !SoundSystem::isRunning())
         return;
     // Played buffers come off the queue before the next one goes on: a source
     // that ran dry reports every queued buffer as played, and would otherwise
@@ -157,7 +157,7 @@ void FileStream::update()
 
 void FileStream::play()
 {
-    if (!mOpen || !SoundSystem::the()->isAvailable())
+    if (!mOpen || !SoundSystem::isRunning())
         return;
     mPlaying = true;
     alSourcePlay(mSource);
@@ -165,7 +165,7 @@ void FileStream::play()
 
 void FileStream::pause()
 {
-    if (!mOpen || !SoundSystem::the()->isAvailable())
+    if (!mOpen || !SoundSystem::isRunning())
         return;
     mPlaying = false;
     alSourcePause(mSource);
@@ -179,19 +179,19 @@ void FileStream::rewind()
 
 void FileStream::setPitch(float pitch)
 {
-    if (mOpen && SoundSystem::the()->isAvailable())
+    if (mOpen && SoundSystem::isRunning())
         alSourcef(mSource, AL_PITCH, pitch);
 }
 
 void FileStream::setVolume(float volume)
 {
     mVolume = volume;
-    if (mOpen && SoundSystem::the()->isAvailable())
+    if (mOpen && SoundSystem::isRunning())
         alSourcef(mSource, AL_GAIN, gain());
 }
 
 void FileStream::setPosition(float x, float y, float z)
 {
-    if (mOpen && SoundSystem::the()->isAvailable())
+    if (mOpen && SoundSystem::isRunning())
         alSource3f(mSource, AL_POSITION, x, y, z);
 }

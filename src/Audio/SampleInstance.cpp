@@ -21,8 +21,12 @@ bool SampleInstance::isValid()
 {
     if (!mValid)
         return false;
+    if (!SoundSystem::isRunning()) {
+        mValid = false;
+        return false;
+    }
     auto system = SoundSystem::the();
-    if (!system->isAvailable() || mIndex >= system->getSourceCount() ||
+    if ( mIndex >= system->getSourceCount() ||
         system->getChannelInformation(mIndex).handle != mHandle) {
         mValid = false;
         return false;

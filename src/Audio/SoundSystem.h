@@ -37,6 +37,9 @@ public:
 
     // True while a device and context are open.
     bool isAvailable() const { return mDevice != nullptr; }
+    // True when the sound system was made and its output is open; unlike
+    // the(), never makes it (safe while the program ends).
+    static bool isRunning() { return spInstance && spInstance->isAvailable(); }
     ALCcontext* getContext() const { return mContext; }
     unsigned getSourceCount() const { return mSourceCount; }
     std::size_t getBufferCount() const { return mBuffers.size(); }
