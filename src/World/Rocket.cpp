@@ -1,10 +1,12 @@
 #include "World/Rocket.h"
 
+#include "Audio/Sample.h"
+#include "Audio/SampleControlFile.h"
+#include "Audio/SampleInstance.h"
+#include "Kit/Resource/FileManager.h"
 #include "World/ControlEntity.h"
 #include "World/EntityType.h"
 #include "World/ParticleEmitter.h"
-#include "World/SoundInstance.h"
-#include "World/SoundSource.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -18,8 +20,10 @@ Rocket::Rocket(const glm::mat4& frame, Lane* lane, float delta, EntityType* type
     mTimer = 0.0f;
     mHitsLeft = (type && type->colorCode == kRocketColorCode) ? 10 : 0;
 
-    if (SoundSource* sounds = SoundSource::installed())
-        mSound = sounds->playEffect("RocketLoop.wav", "Audio/", true, 0.5f, 1.0f);
+    std::shared_ptr<Sample> sample =
+        Kit::Resource::FileManager<Sample>::the()->get(SampleControlFile("RocketLoop.wav", "Audio/"));
+    if (sample)
+        mSound = sample->play(true, 0.5f, 1.0f, CHANNEL_EFFECTS, 0.0f, 0.0f, 0.0f);
 }
 
 Rocket::~Rocket()

@@ -7,7 +7,7 @@
 #include <memory>
 
 class ParticleEmitter;
-class SoundInstance;
+class SampleInstance;
 
 // The missile the ship fires: a lane entity that races along the lane chain,
 // faster and faster, leaving a particle trail and humming with a looping
@@ -20,17 +20,17 @@ public:
     // Trail particles per second of flight.
     static constexpr float kParticlesPerSecond = 313.0f;
 
-    // particles may be null (no trail); the sound stays empty when no sound
-    // source is installed or the sample cannot be played.
+    // particles may be null (no trail). The engine loop "RocketLoop.wav" from
+    // "Audio/" starts at once; without the sample the rocket flies silently.
     Rocket(const glm::mat4& frame, Lane* lane, float delta, EntityType* type, ParticleEmitter* particles);
     ~Rocket() override;
 
     void update(float seconds) override;
 
     const glm::vec3& getTrailEnd() const { return mTrailEnd; }
-    const std::shared_ptr<SoundInstance>& getSound() const { return mSound; }
+    const std::shared_ptr<SampleInstance>& getSound() const { return mSound; }
 
     ParticleEmitter* mParticleSystem;
-    std::shared_ptr<SoundInstance> mSound;
+    std::shared_ptr<SampleInstance> mSound;
     glm::vec3 mTrailEnd;
 };

@@ -1,10 +1,11 @@
 #include "WorldObjectsFixture.h"
+#include "WorldObjectsTestSupport.h"
 
 #include "World/Lane.h"
 #include "World/ParticleEmitter.h"
 #include "World/Rocket.h"
-#include "World/SoundInstance.h"
-#include "World/SoundSource.h"
+#include "Audio/SampleInstance.h"
+#include "AudioFixtures.h"
 
 #include <cstdlib>
 
@@ -34,33 +35,6 @@ public:
     std::vector<Emission> emissions;
 };
 
-class CountingSound : public SoundInstance
-{
-public:
-    void stop() override { ++stops; }
-    int stops = 0;
-};
-
-class RecordingSoundSource : public SoundSource
-{
-public:
-    std::shared_ptr<SoundInstance> playEffect(const std::string& file, const std::string& folder, bool loop,
-                                              float volume, float pitch) override
-    {
-        EXPECT_EQ(file, "RocketLoop.wav");
-        EXPECT_EQ(folder, "Audio/");
-        EXPECT_TRUE(loop);
-        EXPECT_EQ(volume, 0.5f);
-        EXPECT_EQ(pitch, 1.0f);
-        if (missing)
-            return nullptr;
-        last = std::make_shared<CountingSound>();
-        return last;
-    }
-    bool missing = false;
-    std::shared_ptr<CountingSound> last;
-};
-
 } // namespace
 
 class RocketTest : public WorldFixture
@@ -72,7 +46,6 @@ protected:
         track = addStraightTrack(addChunk(0), 500);
         lane = track->getLanes()[2];
     }
-    void TearDown() override { SoundSource::install(nullptr); }
 
     std::unique_ptr<Rocket> launch(const char* typeName, ParticleEmitter* particles)
     {
@@ -111,29 +84,27 @@ TEST_F(RocketTest, FliesAlongTheLaneFasterAndFaster)
 
 TEST_F(RocketTest, LoopsItsSoundUntilItIsDeleted)
 {
-    RecordingSoundSource sounds;
-    SoundSource::install(&sounds);
+    audiotest::enterScratchFolder();
+    audiotest::writeFile("Audio/RocketLoop.wav", audiotest::wav(1, 22050, 16, audiotest::tone(1, 22050, 16, 2205, 440.0f)));
     auto rocket = launch("Rocket", nullptr);
-    ASSERT_TRUE(sounds.last);
-    EXPECT_EQ(rocket->getSound(), sounds.last);
-    EXPECT_EQ(sounds.last->stops, 0);
+    std::shared_ptr<SampleInstance> sound = rocket->getSound();
+    ASSERT_TRUE(sound);
+    EXPECT_TRUE(sound->isValid());
+    EXPECT_TRUE(sound->isPlaying());
     rocket.reset();
-    EXPECT_EQ(sounds.last->stops, 1);
+    EXPECT_FALSE(sound->isValid());
+    EXPECT_FALSE(sound->isPlaying());
 }
 
 TEST_F(RocketTest, FliesSilentlyWithoutASample)
 {
-    RecordingSoundSource sounds;
-    sounds.missing = true;
-    SoundSource::install(&sounds);
+    audiotest::enterScratchFolder();
+    CapturedStdout out;
     auto rocket = launch("Rocket", nullptr);
-    EXPECT_EQ(rocket->getSound(), nullptr);
     rocket->update(0.1f);
+    EXPECT_GT(rocket->getPositionVector().x, 0.0f);
     rocket.reset();
-
-    SoundSource::install(nullptr);
-    auto quiet = launch("Rocket", nullptr);
-    EXPECT_EQ(quiet->getSound(), nullptr);
+    EXPECT_NE(out.text().find("RocketLoop.wav"), std::string::npos) << out.text();
 }
 
 TEST_F(RocketTest, TrailAverages313ParticlesPerSecond)
