@@ -26,7 +26,7 @@ bool SampleInstance::isValid()
         return false;
     }
     auto system = SoundSystem::the();
-    if ( mIndex >= system->getSourceCount() ||
+    if (mIndex >= system->getSourceCount() ||
         system->getChannelInformation(mIndex).handle != mHandle) {
         mValid = false;
         return false;
