@@ -102,10 +102,6 @@ std::vector<GeneratorTrack::ControlPoint> connectorPoints(const TrackExit& s, co
 
 } // namespace
 
-GeneratorTrack::GeneratorTrack(std::uint32_t laneCount, std::int32_t type) : mLaneCount(laneCount), mType(type)
-{
-}
-
 std::vector<float> GeneratorTrack::splineValues() const
 {
     std::vector<float> values;

@@ -34,7 +34,7 @@ public:
         std::int32_t toLane;
     };
 
-    GeneratorTrack(std::uint32_t laneCount, std::int32_t type);
+    GeneratorTrack(std::uint32_t laneCount, std::int32_t type) : mLaneCount(laneCount), mType(type) {}
 
     static std::unique_ptr<GeneratorTrack> create(std::uint32_t laneCount, std::int32_t type)
     {
