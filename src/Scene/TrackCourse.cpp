@@ -25,7 +25,9 @@ TrackCourse::TrackCourse(std::int64_t seed, std::uint32_t lanesPerTrack, std::in
     : mSeed(seed), mLanesPerTrack(lanesPerTrack), mScene(std::make_unique<CourseScene>())
 {
     Chunk::nextId = firstId - 1;
-    auto* start = new Chunk(mScene.get(), glm::vec3(-100.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1000.0f, 1000.0f));
+    Chunk* start =
+        std::make_unique<Chunk>(mScene.get(), glm::vec3(-100.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1000.0f, 1000.0f))
+            .release();
     mScene->mChunks.push_back(start);
     std::vector<unsigned int> colors(lanesPerTrack);
     for (std::uint32_t i = 0; i < lanesPerTrack; ++i)
@@ -51,8 +53,12 @@ Chunk& TrackCourse::appendChunk(GeneratorConfiguration configuration)
     configuration.mSeed = mSeed;
     configuration.mLanesPerTrack = mLanesPerTrack;
     Chunk* last = mScene->mChunks.back();
-    const glm::vec3 min = last->getBoundsMax();
-    auto* chunk = new Chunk(mScene.get(), min, min + glm::vec3(1000.0f, 0.0f, 0.0f));
+    // The first generated chunk gets the box of the scene's start section; every
+    // later one starts at the corner where the one before it ends.
+    const bool first = mScene->mChunks.size() == 1 && !last->getLinkedChunk();
+    const glm::vec3 min = first ? glm::vec3(0.0f) : last->getBoundsMax();
+    const glm::vec3 max = first ? glm::vec3(1000.0f) : min + glm::vec3(1000.0f, 0.0f, 0.0f);
+    Chunk* chunk = std::make_unique<Chunk>(mScene.get(), min, max).release();
     chunk->setLinkedChunk(last);
     mScene->mChunks.push_back(chunk);
     TrackGenerator generator(configuration);
@@ -100,7 +106,8 @@ void TrackCourse::dropOldest()
         return;
     Chunk* oldest = mScene->mChunks.front();
     TrackGenerator::releaseLastGeneratorTrack(*oldest);
-    delete oldest;
+    std::unique_ptr<Chunk> owned(oldest);
+    owned.reset();
     mScene->mChunks.pop_front();
 }
 

@@ -1,0 +1,211 @@
+// trackdump: prints generated chunks of track as JSON.
+//
+//   trackdump SEED ID [--count N] [--level L] [--difficulty D] [--wormhole] [--lanes N] [--run]
+//
+// Builds the start section and then the chunks ID, ID + 1, ... (the first one
+// follows the start chunk directly) and prints each with its tracks, control
+// points, lanes and lane links. --run lets difficulty and level grow as in a run
+// of the game instead of keeping the given values.
+#include "Kit/Utils/Log.h"
+#include "Scene/TrackCourse.h"
+#include "Scene/TrackGenerator.h"
+#include "World/Chunk.h"
+#include "World/Lane.h"
+#include "World/Track.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+struct Options
+{
+    long long seed = 0;
+    long long id = 1;
+    long long count = 1;
+    GeneratorConfiguration configuration;
+    unsigned int lanes = 6;
+    bool run = false;
+};
+
+void usage()
+{
+    std::cerr << "usage: trackdump SEED ID [--count N] [--level L] [--difficulty D] [--wormhole] [--lanes N] [--run]\n";
+}
+
+bool parseNumber(const char* text, long long low, long long high, long long& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+bool parse(int argc, char** argv, Options& options)
+{
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        long long value = 0;
+        auto next = [&](long long low, long long high) {
+            if (i + 1 >= argc || !parseNumber(argv[i + 1], low, high, value)) {
+                std::cerr << "trackdump: " << arg << " needs a number from " << low << " to " << high << "\n";
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        if (arg == "--count") {
+            if (!next(1, 10000))
+                return false;
+            options.count = value;
+        } else if (arg == "--level") {
+            if (!next(0, 1000))
+                return false;
+            options.configuration.mLevel = static_cast<std::uint32_t>(value);
+        } else if (arg == "--difficulty") {
+            if (!next(-1000000, 1000000))
+                return false;
+            options.configuration.mDifficulty = static_cast<std::int32_t>(value);
+        } else if (arg == "--lanes") {
+            if (!next(1, 64))
+                return false;
+            options.lanes = static_cast<unsigned int>(value);
+        } else if (arg == "--wormhole") {
+            options.configuration.mWormholeChunk = true;
+        } else if (arg == "--run") {
+            options.run = true;
+        } else if (positional == 0 && parseNumber(argv[i], 0, 0xffffffffLL, value)) {
+            options.seed = value;
+            ++positional;
+        } else if (positional == 1 && parseNumber(argv[i], 1, 0x7fffffffLL - 20000, value)) {
+            options.id = value;
+            ++positional;
+        } else {
+            std::cerr << "trackdump: unexpected argument \"" << arg << "\"\n";
+            return false;
+        }
+    }
+    if (positional != 2) {
+        usage();
+        return false;
+    }
+    return true;
+}
+
+std::string number(float value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+    return buffer;
+}
+
+// Where each lane of the printed chunks and of the chunk before them sits.
+using LaneIndex = std::map<const Lane*, std::pair<unsigned int, std::pair<std::size_t, std::size_t>>>;
+
+void indexLanes(const Chunk& chunk, LaneIndex& index)
+{
+    const auto& tracks = chunk.getTracks();
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        const auto& lanes = tracks[t]->getLanes();
+        for (std::size_t l = 0; l < lanes.size(); ++l)
+            index[lanes[l]] = {chunk.getId(), {t, l}};
+    }
+}
+
+std::string laneReference(const Lane* lane, const LaneIndex& index)
+{
+    if (!lane)
+        return "null";
+    auto it = index.find(lane);
+    if (it == index.end())
+        return "\"elsewhere\"";
+    return "{\"chunk\": " + std::to_string(it->second.first) + ", \"track\": " +
+           std::to_string(it->second.second.first) + ", \"lane\": " + std::to_string(it->second.second.second) +
+           "}";
+}
+
+void printChunk(const Chunk& chunk, unsigned int entitySeed, const LaneIndex& index, std::ostream& out)
+{
+    const glm::vec3 low = chunk.getBoundsMin();
+    const glm::vec3 high = chunk.getBoundsMax();
+    out << "    {\n      \"id\": " << chunk.getId() << ",\n      \"entitySeed\": " << entitySeed << ",\n";
+    out << "      \"bounds\": {\"min\": [" << number(low.x) << ", " << number(low.y) << ", " << number(low.z)
+        << "], \"max\": [" << number(high.x) << ", " << number(high.y) << ", " << number(high.z) << "]},\n";
+    out << "      \"tracks\": [";
+    const auto& tracks = chunk.getTracks();
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        const Track& track = *tracks[t];
+        out << (t ? ",\n" : "\n") << "        {\"index\": " << t << ", \"type\": " << track.getType()
+            << ", \"level\": " << track.getLevel() << ", \"connector\": " << (track.isConnector() ? "true" : "false")
+            << ", \"helixSize\": " << number(track.getHelixSize()) << ", \"length\": " << number(track.getLength())
+            << ", \"resolution\": " << track.getPolylineResolution() << ",\n         \"controlPoints\": [";
+        const auto& values = track.getSplineValues();
+        for (std::size_t i = 0; i + 5 < values.size(); i += 6) {
+            out << (i ? ", " : "") << "[";
+            for (std::size_t k = 0; k < 6; ++k)
+                out << (k ? ", " : "") << number(values[i + k]);
+            out << "]";
+        }
+        out << "],\n         \"lanes\": [";
+        const auto& lanes = track.getLanes();
+        for (std::size_t l = 0; l < lanes.size(); ++l) {
+            const Lane& lane = *lanes[l];
+            out << (l ? ",\n" : "\n") << "           {\"index\": " << l << ", \"color\": " << unsigned(lane.getColor())
+                << ", \"offset\": " << number(lane.getOffset())
+                << ", \"successor\": " << laneReference(lane.getSuccessor(), index)
+                << ", \"predecessor\": " << laneReference(lane.getPredecessor(), index) << "}";
+        }
+        out << (lanes.empty() ? "]}" : "]}");
+    }
+    out << "\n      ]\n    }";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, options))
+        return 2;
+    // The JSON goes to standard output; the log channels, which write through
+    // std::cout, are sent to standard error instead.
+    std::ostream json(std::cout.rdbuf());
+    std::streambuf* const stdoutBuffer = std::cout.rdbuf(std::cerr.rdbuf());
+    Kit::Utils::debug().mute();
+
+    unsigned int entitySeed = 0;
+    TrackGenerator::setEntityGeneration(
+        [&entitySeed](Chunk&, unsigned int, unsigned int, unsigned int seed) { entitySeed = seed; });
+
+    TrackCourse course(options.seed, options.lanes, static_cast<std::int32_t>(options.id));
+    json << "{\n  \"seed\": " << options.seed << ",\n  \"chunks\": [\n";
+    for (long long i = 0; i < options.count; ++i) {
+        Chunk& chunk = options.run ? course.appendRunChunk() : course.appendChunk(options.configuration);
+        LaneIndex index;
+        if (Chunk* previous = chunk.getLinkedChunk())
+            indexLanes(*previous, index);
+        indexLanes(chunk, index);
+        if (i)
+            json << ",\n";
+        printChunk(chunk, entitySeed, index, json);
+        course.dropOldest();
+    }
+    json << "\n  ]\n}\n";
+    json.flush();
+    TrackGenerator::setEntityGeneration(nullptr);
+    std::cout.rdbuf(stdoutBuffer);
+    return 0;
+}
