@@ -75,6 +75,38 @@ void correctUps(GeneratorTrack& track, const Curve& curve)
     }
 }
 
+// The positions of a curve at u = 0, 1/1000, ..., 999/1000 folded into low and high:
+// de Boor's algorithm on the position part only, walking the knot spans once.
+void foldSampledPositions(const Curve& curve, glm::vec3& low, glm::vec3& high)
+{
+    const auto& points = curve.getControlPoints();
+    const auto& knots = curve.getKnots();
+    const std::size_t n = points.size();
+    const std::size_t p = curve.getDegree();
+    std::size_t span = p;
+    glm::dvec3 d[4];
+    for (int i = 0; i < 1000; ++i) {
+        const double u = static_cast<float>(i) / 1000.0f;
+        while (span + 1 < n && knots[span + 1] <= u)
+            ++span;
+        for (std::size_t j = 0; j <= p; ++j) {
+            const auto& data = points[span - p + j].data;
+            d[j] = glm::dvec3(data[0], data[1], data[2]);
+        }
+        for (std::size_t r = 1; r <= p; ++r) {
+            for (std::size_t j = p; j >= r; --j) {
+                const double left = knots[span - p + j];
+                const double right = knots[span + 1 + j - r];
+                const double alpha = right > left ? (u - left) / (right - left) : 0.0;
+                d[j] = (1.0 - alpha) * d[j - 1] + alpha * d[j];
+            }
+        }
+        const glm::vec3 position(d[p]);
+        low = glm::min(low, position);
+        high = glm::max(high, position);
+    }
+}
+
 } // namespace
 
 TrackGenerator::TrackGenerator(GeneratorConfiguration& configuration) : mConfiguration(configuration)
@@ -208,12 +240,7 @@ void TrackGenerator::smoothChunk(GeneratorChunk& chunk)
                                                            point.up.x, point.up.y, point.up.z}));
             const Curve curve(curvePoints, static_cast<unsigned int>(std::min<std::size_t>(n - 1, 3)));
             correctUps(*track, curve);
-            for (int i = 0; i < 1000; ++i) {
-                const auto value = curve.sampleAt(static_cast<float>(i) / 1000.0f);
-                const glm::vec3 position(value[0], value[1], value[2]);
-                low = glm::min(low, position);
-                high = glm::max(high, position);
-            }
+            foldSampledPositions(curve, low, high);
         }
     }
     chunk.mMinX = low.x;

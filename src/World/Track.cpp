@@ -130,7 +130,12 @@ void Track::generatePolyline(const std::vector<float>& values)
     float t = 0.0f;
     float accumulated = 0.0f;
     float target = mSpacing;
-    glm::vec3 previous = positionOf(curve.sampleAt(0.0f));
+    // The search needs only positions, which the curve computes faster on their own.
+    const auto positionAt = [&curve](float u) {
+        const std::array<float, 3> p = curve.sampleLeadingAt<3>(u);
+        return glm::vec3(p[0], p[1], p[2]);
+    };
+    glm::vec3 previous = positionAt(0.0f);
     while (t < 1.0f) {
         float lo = 0.0f;
         float hi = 1.0f;
@@ -139,7 +144,7 @@ void Track::generatePolyline(const std::vector<float>& values)
         glm::vec3 q(0.0f);
         do {
             mid = (lo + hi) * 0.5f;
-            q = positionOf(curve.sampleAt(t + mid));
+            q = positionAt(t + mid);
             d = glm::distance(q, previous);
             if (std::isnan(d)) {
                 fallback = true;

@@ -105,6 +105,46 @@ public:
         return knots;
     }
 
+    // The first K components of the point at u, by de Boor's algorithm on those
+    // components only: the fast path for curves of weight 1 whose users need just a
+    // part of each point (the position of a six-component track point). A curve with
+    // other weights answers through sampleAt.
+    template <unsigned int K>
+    std::array<float, K> sampleLeadingAt(float u) const
+    {
+        static_assert(K <= N, "a curve point has only N components");
+        std::array<float, K> result{};
+        if (mControlPoints.empty())
+            return result;
+        const unsigned int p = getDegree();
+        const std::size_t span = findSpan(u);
+        bool unweighted = true;
+        for (unsigned int j = 0; j <= p; ++j)
+            unweighted = unweighted && mControlPoints[span - p + j].weight == 1.0f;
+        if (!unweighted) {
+            const Point full = sampleAt(u);
+            std::copy(full.begin(), full.begin() + K, result.begin());
+            return result;
+        }
+        double d[MaxDegree + 1][K];
+        for (unsigned int j = 0; j <= p; ++j)
+            for (unsigned int c = 0; c < K; ++c)
+                d[j][c] = mControlPoints[span - p + j].data[c];
+        const double x = u;
+        for (unsigned int r = 1; r <= p; ++r) {
+            for (unsigned int j = p; j >= r; --j) {
+                const double left = mKnots[span - p + j];
+                const double right = mKnots[span + 1 + j - r];
+                const double alpha = right > left ? (x - left) / (right - left) : 0.0;
+                for (unsigned int c = 0; c < K; ++c)
+                    d[j][c] = (1.0 - alpha) * d[j - 1][c] + alpha * d[j][c];
+            }
+        }
+        for (unsigned int c = 0; c < K; ++c)
+            result[c] = static_cast<float>(d[p][c]);
+        return result;
+    }
+
     // The point of the curve at u (weights divided out).
     Point sampleAt(float u) const
     {
