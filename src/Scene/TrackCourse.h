@@ -15,7 +15,8 @@ class WorldScene;
 class TrackCourse
 {
 public:
-    // The first chunk that is generated gets the id firstId (the start chunk the one before).
+    // The first chunk that is generated gets the id firstId, the start chunk the one
+    // before: this sets the process-wide Chunk::nextId.
     TrackCourse(std::int64_t seed, std::uint32_t lanesPerTrack = 6, std::int32_t firstId = 1);
     ~TrackCourse();
 

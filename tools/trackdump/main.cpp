@@ -12,6 +12,7 @@
 #include "World/Chunk.h"
 #include "World/Lane.h"
 #include "World/Track.h"
+#include "World/WorldScene.h"
 
 #include <cerrno>
 #include <cmath>
@@ -192,17 +193,28 @@ int main(int argc, char** argv)
 
     TrackCourse course(options.seed, options.lanes, static_cast<std::int32_t>(options.id));
     json << "{\n  \"seed\": " << options.seed << ",\n  \"chunks\": [\n";
+    // A chunk is printed once the next one exists, so that its lanes' links into
+    // the next chunk show; the last chunk's lanes end.
+    Chunk* pending = nullptr;
+    unsigned int pendingSeed = 0;
+    auto print = [&](const Chunk& chunk, unsigned int seed, bool first) {
+        LaneIndex index;
+        for (const Chunk* held : course.getScene().mChunks)
+            indexLanes(*held, index);
+        if (!first)
+            json << ",\n";
+        printChunk(chunk, seed, index, json);
+    };
     for (long long i = 0; i < options.count; ++i) {
         Chunk& chunk = options.run ? course.appendRunChunk() : course.appendChunk(options.configuration);
-        LaneIndex index;
-        if (Chunk* previous = chunk.getLinkedChunk())
-            indexLanes(*previous, index);
-        indexLanes(chunk, index);
-        if (i)
-            json << ",\n";
-        printChunk(chunk, entitySeed, index, json);
-        course.dropOldest();
+        if (pending)
+            print(*pending, pendingSeed, i == 1);
+        pending = &chunk;
+        pendingSeed = entitySeed;
+        while (course.getScene().mChunks.size() > 3)
+            course.dropOldest();
     }
+    print(*pending, pendingSeed, options.count == 1);
     json << "\n  ]\n}\n";
     json.flush();
     TrackGenerator::setEntityGeneration(nullptr);
