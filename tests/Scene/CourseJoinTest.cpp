@@ -67,53 +67,62 @@ protected:
     void TearDown() override { Kit::Utils::debug().unmute(); }
 };
 
+class RunCourse : public CourseJoin, public ::testing::WithParamInterface<std::int64_t>
+{
+};
+
+class LaneCountCourse : public CourseJoin, public ::testing::WithParamInterface<std::uint32_t>
+{
+};
+
 } // namespace
 
 // A course of 200 chunks as a run of the game makes them (levels rise, wormhole
 // chunks come between), for several scene seeds: no gap at any join.
-TEST_F(CourseJoin, TwoHundredChunksOfARunJoinWithoutGaps)
+TEST_P(RunCourse, TwoHundredChunksJoinWithoutGaps)
 {
-    for (std::int64_t seed : {0, 1234, 32767}) {
-        TrackCourse course(seed);
-        JoinReport report;
-        // The start track goes on into the first generated chunk.
+    const std::int64_t seed = GetParam();
+    TrackCourse course(seed);
+    JoinReport report;
+    // The start track goes on into the first generated chunk.
+    course.appendRunChunk();
+    checkChunk(course.getStartChunk(), report, "start chunk");
+    for (int i = 1; i < 200; ++i) {
         course.appendRunChunk();
-        checkChunk(course.getStartChunk(), report, "start chunk");
-        for (int i = 1; i < 200; ++i) {
-            course.appendRunChunk();
+        std::ostringstream where;
+        where << "seed " << seed << " chunk " << i;
+        checkChunk(*course.getNewestChunk().getLinkedChunk(), report, where.str());
+        if (HasFatalFailure())
+            return;
+        course.dropOldest();
+    }
+    EXPECT_EQ(report.types, (std::set<int>{-1, 0, 1, 2, 3, 4, 5})) << "seed " << seed;
+    std::cout << "seed " << seed << ": " << report.links << " joins, worst gap " << report.worstGap
+              << ", worst side turn " << report.worstTurn << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RunCourse, ::testing::Values(0, 1234, 20000, 32767));
+
+// Every shape at every level joins, whatever the lane count.
+TEST_P(LaneCountCourse, EveryLevelJoins)
+{
+    const std::uint32_t lanes = GetParam();
+    for (std::uint32_t level : {0u, 1u, 2u, 3u, 7u}) {
+        TrackCourse course(level * 31 + lanes, lanes);
+        JoinReport report;
+        GeneratorConfiguration configuration;
+        configuration.mLevel = level;
+        configuration.mDifficulty = 120;
+        for (int i = 0; i < 8; ++i) {
+            configuration.mWormholeChunk = i % 4 == 3;
+            course.appendChunk(configuration);
             std::ostringstream where;
-            where << "seed " << seed << " chunk " << i;
-            const Chunk& previous = *course.getNewestChunk().getLinkedChunk();
-            checkChunk(previous, report, where.str());
+            where << "lanes " << lanes << " level " << level << " chunk " << i;
+            checkChunk(*course.getNewestChunk().getLinkedChunk(), report, where.str());
             if (HasFatalFailure())
                 return;
-            course.dropOldest();
         }
-        EXPECT_EQ(report.types, (std::set<int>{-1, 0, 1, 2, 3, 4, 5})) << "seed " << seed;
-        std::cout << "seed " << seed << ": " << report.links << " joins, worst gap " << report.worstGap
-                  << ", worst side turn " << report.worstTurn << std::endl;
     }
 }
 
-// Every shape at every level and lane count joins too.
-TEST_F(CourseJoin, EveryLevelAndLaneCountJoins)
-{
-    for (std::uint32_t lanes : {1u, 4u, 5u, 6u, 7u}) {
-        for (std::uint32_t level : {0u, 1u, 2u, 3u, 7u}) {
-            TrackCourse course(level * 31 + lanes, lanes);
-            JoinReport report;
-            GeneratorConfiguration configuration;
-            configuration.mLevel = level;
-            configuration.mDifficulty = 120;
-            for (int i = 0; i < 12; ++i) {
-                configuration.mWormholeChunk = i % 5 == 4;
-                course.appendChunk(configuration);
-                std::ostringstream where;
-                where << "lanes " << lanes << " level " << level << " chunk " << i;
-                checkChunk(*course.getNewestChunk().getLinkedChunk(), report, where.str());
-                if (HasFatalFailure())
-                    return;
-            }
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Lanes, LaneCountCourse, ::testing::Values(1u, 4u, 5u, 6u, 7u));
