@@ -1,0 +1,26 @@
+#include "Kit/OpenGL/InitStaticFileTypes.h"
+
+#include "Kit/OpenGL/GeometryDataControlFile.h"
+#include "Kit/OpenGL/GeometryDataControlFileOBJ.h"
+#include "Kit/OpenGL/ImageDataControlFileFactory.h"
+#include "Kit/OpenGL/TextureDataControlFileJPG.h"
+
+namespace Kit::OpenGL {
+
+void initStaticFileTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+
+    auto geometry = GeometryDataControlFileFactory::the();
+    geometry->registerType("obj", &GeometryDataControlFileOBJ::creator);
+    // The tangent-file reader registers here as "atb", right after "obj".
+
+    auto images = ImageDataControlFileFactory::the();
+    for (const char* extension : {"png", "jpg", "jpeg", "pbm", "pgm", "ppm"})
+        images->registerType(extension, &TextureDataControlFileJPG::creator);
+}
+
+} // namespace Kit::OpenGL

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Kit/OpenGL/GL.h"
+
+namespace Kit::OpenGL {
+
+// One OpenGL texture object with its description: target, internal format,
+// pixel format and type of its level 0, and its size. The object owns the GL
+// name; holders share it through shared pointers and compare by pointer.
+class Texture
+{
+public:
+    explicit Texture(GLenum target = GL_TEXTURE_2D);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    GLuint getObjectName() const { return mObjectName; }
+    GLenum getTarget() const { return mTarget; }
+    GLenum getInternalFormat() const { return mInternalFormat; }
+    GLenum getFormat() const { return mFormat; }
+    GLenum getType() const { return mType; }
+    GLsizei getWidth() const { return mWidth; }
+    GLsizei getHeight() const { return mHeight; }
+    GLsizei getDepth() const { return mDepth; }
+
+    // Binds the texture to its target on the active texture unit.
+    void bind() const;
+    // Makes the unit active and binds the texture there.
+    void bind(GLuint unit) const;
+
+    // The description of level 0; nothing is sent to OpenGL.
+    void setInternalFormat(GLenum internalFormat) { mInternalFormat = internalFormat; }
+    void setFormat(GLenum format) { mFormat = format; }
+    void setType(GLenum type) { mType = type; }
+    void setSize(GLsizei width, GLsizei height, GLsizei depth = 0);
+
+    // Parameters; each binds the texture. A wrap mode of 0 leaves that axis as it is.
+    void setMinFilter(GLint filter);
+    void setMagFilter(GLint filter);
+    void setWrap(GLint s, GLint t = 0, GLint r = 0);
+    // Applies anisotropic filtering only for a value above 0.
+    void setAnisotropicFilter(GLfloat value);
+    void generateMipmaps();
+
+    // Gives the texture the new size and re-allocates level 0 in its own formats
+    // without data; the old contents are lost. Logs "could not generate 2D
+    // texture!" when OpenGL reports an error.
+    void resize(GLsizei width, GLsizei height);
+
+    // Uploads level 0 from memory in the texture's format and type at its
+    // current size (rows bottom-up, row 0 first). A height below 2 takes the
+    // one-dimensional path, else a depth below 2 the two-dimensional one, else
+    // the three-dimensional one; each logs its error line on an OpenGL error.
+    // The texture stays bound.
+    void setImageData(const void* data);
+
+    // Allocates level 0 at the current size without data (every face of a
+    // cube map); true when OpenGL reported no error.
+    bool allocate();
+
+private:
+    GLuint mObjectName = 0;
+    GLenum mTarget;
+    GLenum mInternalFormat = GL_RGBA;
+    GLenum mFormat = GL_RGBA;
+    GLenum mType = GL_UNSIGNED_BYTE;
+    GLsizei mWidth = 0;
+    GLsizei mHeight = 0;
+    GLsizei mDepth = 0;
+};
+
+} // namespace Kit::OpenGL

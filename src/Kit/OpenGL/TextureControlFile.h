@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Kit/OpenGL/GL.h"
+#include "Kit/OpenGL/Texture.h"
+#include "Kit/OpenGL/TextureData.h"
+#include "Kit/Resource/FileController.h"
+
+#include <memory>
+#include <string>
+
+namespace Kit::OpenGL {
+
+// A 2D texture from an image file in the kit's texture folder ("Texture/"),
+// decoded by the image reader registered for the file's extension. Defaults:
+// linear-mipmap-linear minification, linear magnification, mipmaps generated.
+// Used through FileManager<Texture> (cached by file name, reloaded in place
+// when the file changes) or on its own with create().
+class TextureControlFile : public Resource::FileController<Texture>
+{
+public:
+    explicit TextureControlFile(const std::string& filename);
+    ~TextureControlFile() override = default;
+
+    TextureControlFile& minFilter(GLint value) { mMinFilter = value; return *this; }
+    TextureControlFile& magFilter(GLint value) { mMagFilter = value; return *this; }
+    // Applied only when above 0.
+    TextureControlFile& anisotropicFilter(GLfloat value) { mAnisotropicFilter = value; return *this; }
+    // 0 leaves an axis at its default.
+    TextureControlFile& wrap(GLint s, GLint t = 0, GLint r = 0)
+    {
+        mWrapS = s;
+        mWrapT = t;
+        mWrapR = r;
+        return *this;
+    }
+    TextureControlFile& wrapRepeat() { return wrap(GL_REPEAT, GL_REPEAT, GL_REPEAT); }
+
+    // The texture, or null (with a log line naming the file) when the file is
+    // missing, damaged or of a kind no reader handles.
+    std::shared_ptr<Texture> create() override;
+
+    // Reloads the image into the same texture object when the file changed.
+    // A failed reload keeps the old image; the file is tried again once it
+    // changes again.
+    bool update(std::shared_ptr<Texture>& texture) override;
+
+private:
+    std::shared_ptr<TextureData> decode() const;
+    void upload(Texture& texture, const TextureData& data) const;
+
+    GLint mMinFilter = GL_LINEAR_MIPMAP_LINEAR;
+    GLint mMagFilter = GL_LINEAR;
+    GLfloat mAnisotropicFilter = 0.0f;
+    GLint mWrapS = 0;
+    GLint mWrapT = 0;
+    GLint mWrapR = 0;
+};
+
+} // namespace Kit::OpenGL
