@@ -155,4 +155,14 @@ void Texture::setImageData(const void* data)
     }
 }
 
+void Texture::setImageData2D(const void* data)
+{
+    hasError();
+    bind();
+    TightUnpacking unpacking;
+    glTexImage2D(mTarget, 0, GLint(mInternalFormat), mWidth, mHeight, 0, mFormat, mType, data);
+    if (hasError())
+        Utils::error() << "could not generate 2D texture!" << std::endl;
+}
+
 } // namespace Kit::OpenGL

@@ -55,6 +55,10 @@ public:
     // The texture stays bound.
     void setImageData(const void* data);
 
+    // Uploads level 0 as a two-dimensional image whatever its height (for
+    // pictures read from files, which may be one row high).
+    void setImageData2D(const void* data);
+
     // Allocates level 0 at the current size without data (every face of a
     // cube map); true when OpenGL reported no error.
     bool allocate();

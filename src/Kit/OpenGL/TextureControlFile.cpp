@@ -37,7 +37,7 @@ void TextureControlFile::upload(Texture& texture, const TextureData& data) const
     texture.setFormat(data.format);
     texture.setType(data.type);
     texture.setSize(data.width, data.height, 0);
-    texture.setImageData(data.data.data());
+    texture.setImageData2D(data.data.data());
     texture.setMinFilter(mMinFilter);
     texture.setMagFilter(mMagFilter);
     texture.setWrap(mWrapS, mWrapT, mWrapR);

@@ -1,0 +1,300 @@
+#include "KitGLFixture.h"
+
+#include "Kit/OpenGL/ImageDataControlFileFactory.h"
+#include "Kit/OpenGL/Texture.h"
+#include "Kit/OpenGL/TextureControl.h"
+#include "Kit/OpenGL/TextureControlCubeMap.h"
+#include "Kit/OpenGL/TextureControlFile.h"
+#include "Kit/OpenGL/TextureDataControlFileJPG.h"
+#include "Kit/Resource/FileManager.h"
+
+#include <QImage>
+
+using namespace Kit::OpenGL;
+using namespace KitTest;
+using TestSupport::near;
+using TestSupport::readPixel;
+
+namespace {
+
+// Copies texel (x, y) of a 2D texture on unit 0 to pixel (x, y).
+const char* const kTexelFetchFragmentShader = "#version 150\n"
+                                              "uniform sampler2D uTexture;\n"
+                                              "out vec4 oColor;\n"
+                                              "void main() { oColor = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0); }\n";
+
+class KitTexture : public KitGL
+{
+};
+
+// A 3 x 2 picture: top row red, green, blue; bottom row white, black, yellow.
+void drawPicture(const Texture& texture, TestSupport::RenderTarget& target)
+{
+    GLuint program = TestSupport::buildProgram(kFullscreenVertexShader, kTexelFetchFragmentShader);
+    glBindAttribLocation(program, 0, "aPosition");
+    glLinkProgram(program);
+    target.bind();
+    glUseProgram(program);
+    texture.bind(0);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    KitGL::drawFullscreen();
+    glUseProgram(0);
+    glDeleteProgram(program);
+}
+
+} // namespace
+
+TEST_F(KitTexture, ImageFilesLoadBottomRowFirstWhateverTheFormat)
+{
+    const std::vector<std::vector<QColor>> rows = {{Qt::red, Qt::green, Qt::blue}, {Qt::white, Qt::black, Qt::yellow}};
+    QImage image(3, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            image.setPixelColor(x, y, rows[std::size_t(y)][std::size_t(x)]);
+    writePng("Texture/picture.png", rows);
+    ASSERT_TRUE(image.save("Texture/picture.ppm", "PPM"));
+    // JPEG blurs sharp colour edges: one flat colour, and a tolerance.
+    QImage flat(3, 2, QImage::Format_RGB32);
+    flat.fill(QColor(200, 100, 50));
+    ASSERT_TRUE(flat.save("Texture/picture.jpg", "JPG", 100));
+
+    struct Case {
+        const char* file;
+        int tolerance;
+    };
+    for (const Case& c : {Case{"picture.png", 0}, Case{"picture.ppm", 0}}) {
+        SCOPED_TRACE(c.file);
+        std::shared_ptr<Texture> texture = TextureControlFile(c.file).create();
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->getWidth(), 3);
+        EXPECT_EQ(texture->getHeight(), 2);
+        TestSupport::RenderTarget target(3, 2);
+        drawPicture(*texture, target);
+        // OpenGL's row 0 is the picture's bottom row.
+        EXPECT_TRUE(near(readPixel(0, 0), {255, 255, 255, 255}, c.tolerance));
+        EXPECT_TRUE(near(readPixel(1, 0), {0, 0, 0, 255}, c.tolerance));
+        EXPECT_TRUE(near(readPixel(2, 0), {255, 255, 0, 255}, c.tolerance));
+        EXPECT_TRUE(near(readPixel(0, 1), {255, 0, 0, 255}, c.tolerance));
+        EXPECT_TRUE(near(readPixel(1, 1), {0, 255, 0, 255}, c.tolerance));
+        EXPECT_TRUE(near(readPixel(2, 1), {0, 0, 255, 255}, c.tolerance));
+    }
+
+    std::shared_ptr<Texture> texture = TextureControlFile("picture.jpg").create();
+    ASSERT_TRUE(texture);
+    TestSupport::RenderTarget target(3, 2);
+    drawPicture(*texture, target);
+    EXPECT_TRUE(near(readPixel(1, 1), {200, 100, 50, 255}, 6));
+}
+
+TEST_F(KitTexture, BrokenOrMissingImagesGiveANullTextureAndNameTheFile)
+{
+    writePng("Texture/whole.png", {{Qt::red, Qt::green}, {Qt::blue, Qt::white}});
+    std::string png = readFile("Texture/whole.png");
+    writeFile("Texture/truncated.png", png.substr(0, png.size() / 2));
+    writeFile("Texture/garbage.png", "this is no picture");
+    writeFile("Texture/picture.xyz", png);
+
+    struct Case {
+        const char* file;
+        const char* line;
+    };
+    for (const Case& c : {Case{"missing.png", "Loading image Texture/missing.png has failed!"},
+                          Case{"truncated.png", "Loading image Texture/truncated.png has failed!"},
+                          Case{"garbage.png", "Loading image Texture/garbage.png has failed!"},
+                          Case{"picture.xyz", "Texture/picture.xyz"}}) {
+        SCOPED_TRACE(c.file);
+        LogCapture log;
+        EXPECT_FALSE(Kit::Resource::FileManager<Texture>::the()->get(TextureControlFile(c.file)));
+        EXPECT_TRUE(log.contains(c.line)) << log.text();
+        EXPECT_TRUE(log.contains(std::string("FileManager::getResource: Resource could not be loaded: ") + c.file))
+            << log.text();
+    }
+}
+
+TEST_F(KitTexture, FileManagerHandsOutOneTexturePerFileName)
+{
+    // One row high: still a 2D picture.
+    writePng("Texture/shared.png", {{Qt::red, Qt::green}});
+    auto manager = Kit::Resource::FileManager<Texture>::the();
+    std::shared_ptr<Texture> first = manager->get(TextureControlFile("shared.png"));
+    std::shared_ptr<Texture> second = manager->get(TextureControlFile("shared.png").anisotropicFilter(4.0f));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second);
+    TestSupport::RenderTarget target(2, 1);
+    drawPicture(*first, target);
+    EXPECT_TRUE(near(readPixel(1, 0), {0, 255, 0, 255}));
+}
+
+TEST_F(KitTexture, RectangleFloatTextureKeepsValuesAboveOne)
+{
+    std::shared_ptr<Texture> texture = TextureControl()
+                                           .size(2, 2)
+                                           .target(GL_TEXTURE_RECTANGLE)
+                                           .internalFormat(GL_RGBA16F)
+                                           .format(GL_RGBA)
+                                           .type(GL_FLOAT)
+                                           .create();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getTarget(), GLenum(GL_TEXTURE_RECTANGLE));
+    const std::vector<float> texels = {2.5f, 0, 0, 1, 0, 3, 0, 1, 0, 0, 0.25f, 1, 1, 1, 1, 1};
+    LogCapture log;
+    texture->setImageData(texels.data());
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(readTexels(GL_TEXTURE_RECTANGLE, texture->getObjectName(), 4), texels);
+}
+
+TEST_F(KitTexture, ImageUploadTakesTheOneDimensionalPathBelowHeightTwo)
+{
+    // A 2D texture given a one-row image goes down the 1D path, which does not
+    // fit its target: the documented error line, no crash.
+    std::shared_ptr<Texture> flat = TextureControl().size(3, 1).internalFormat(GL_RGBA32F).type(GL_FLOAT).create();
+    const std::vector<float> row(12, 0.5f);
+    {
+        LogCapture log;
+        flat->setImageData(row.data());
+        EXPECT_TRUE(log.contains("Error:   could not generate 1D texture!")) << log.text();
+    }
+    // A real 1D texture takes it fine.
+    std::shared_ptr<Texture> line =
+        TextureControl().size(3, 1).target(GL_TEXTURE_1D).internalFormat(GL_RGBA32F).type(GL_FLOAT).create();
+    {
+        LogCapture log;
+        line->setImageData(row.data());
+        EXPECT_EQ(log.text(), "");
+        EXPECT_EQ(readTexels(GL_TEXTURE_1D, line->getObjectName(), 3), row);
+    }
+    // Two rows and more go the 2D way.
+    std::shared_ptr<Texture> frames = TextureControl().size(3, 2).internalFormat(GL_RGBA32F).type(GL_FLOAT).create();
+    const std::vector<float> rows(24, 0.25f);
+    LogCapture log;
+    frames->setImageData(rows.data());
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(readTexels(GL_TEXTURE_2D, frames->getObjectName(), 6), rows);
+}
+
+TEST_F(KitTexture, AStrayErrorOfSomeoneElseIsNotBlamedOnTextureCreation)
+{
+    glEnable(0x7fff); // GL_INVALID_ENUM, as a stub extension entry point leaves behind
+    LogCapture log;
+    std::shared_ptr<Texture> texture = TextureControl().size(4, 4).create();
+    EXPECT_TRUE(texture);
+    EXPECT_FALSE(log.contains("could not generate")) << log.text();
+}
+
+TEST_F(KitTexture, ResizeReallocatesInPlaceAndReportsFailure)
+{
+    std::shared_ptr<Texture> texture = TextureControl()
+                                           .size(8, 8)
+                                           .target(GL_TEXTURE_RECTANGLE)
+                                           .internalFormat(GL_RGBA16F)
+                                           .type(GL_FLOAT)
+                                           .create();
+    const GLuint name = texture->getObjectName();
+    texture->resize(5, 3);
+    EXPECT_EQ(texture->getObjectName(), name);
+    GLint width = 0;
+    GLint height = 0;
+    texture->bind();
+    glGetTexLevelParameteriv(GL_TEXTURE_RECTANGLE, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_RECTANGLE, 0, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(height, 3);
+
+    LogCapture log;
+    texture->resize(-1, 3);
+    EXPECT_TRUE(log.contains("Error:   could not generate 2D texture!")) << log.text();
+}
+
+TEST_F(KitTexture, AnisotropicFilterIsAppliedOnlyAboveZero)
+{
+    auto anisotropy = [](const Texture& texture) {
+        GLfloat value = 0;
+        texture.bind();
+        glGetTexParameterfv(texture.getTarget(), GL_TEXTURE_MAX_ANISOTROPY_EXT, &value);
+        return value;
+    };
+    std::shared_ptr<Texture> off = TextureControl().size(4, 4).anisotropicFilter(0.0f).create();
+    std::shared_ptr<Texture> on = TextureControl().size(4, 4).anisotropicFilter(4.0f).create();
+    EXPECT_FLOAT_EQ(anisotropy(*off), 1.0f);
+    EXPECT_FLOAT_EQ(anisotropy(*on), 4.0f);
+}
+
+TEST_F(KitTexture, CubeMapUploadsItsFacesAndReportsOddOnes)
+{
+    auto face = [](int size, std::uint8_t red) {
+        auto data = std::make_shared<TextureData>();
+        data->width = size;
+        data->height = size;
+        data->data.assign(std::size_t(size) * std::size_t(size) * 4, 255);
+        for (std::size_t i = 0; i < data->data.size(); i += 4)
+            data->data[i] = red;
+        return data;
+    };
+    LogCapture log;
+    std::shared_ptr<Texture> cube = TextureControlCubeMap(2)
+                                        .positiveX(face(2, 10))
+                                        .negativeX(face(2, 20))
+                                        .positiveY(face(2, 30))
+                                        .negativeY(face(3, 40)) // wrong size
+                                        .positiveZ(nullptr)     // left out
+                                        .negativeZ(face(2, 60))
+                                        .create();
+    ASSERT_TRUE(cube);
+    EXPECT_EQ(cube->getTarget(), GLenum(GL_TEXTURE_CUBE_MAP));
+    EXPECT_TRUE(log.contains("Error:   Size of negative y does not match the definition in the cube map!\n"))
+        << log.text();
+    EXPECT_FALSE(log.contains("positive z")) << log.text();
+    EXPECT_FALSE(log.contains("could not generate")) << log.text();
+
+    const std::pair<GLenum, float> expected[] = {{GL_TEXTURE_CUBE_MAP_POSITIVE_X, 10 / 255.0f},
+                                                 {GL_TEXTURE_CUBE_MAP_NEGATIVE_X, 20 / 255.0f},
+                                                 {GL_TEXTURE_CUBE_MAP_POSITIVE_Y, 30 / 255.0f},
+                                                 {GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, 60 / 255.0f}};
+    for (const auto& [target, red] : expected)
+        EXPECT_NEAR(readTexels(target, cube->getObjectName(), 4)[0], red, 1e-6) << target;
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_CUBE_MAP_NEGATIVE_Y, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 2); // allocated at the cube's size without data
+
+    // Sampling the +X direction of a complete cube with mipmaps reads the +X face.
+    cube = TextureControlCubeMap(2)
+               .positiveX(face(2, 10))
+               .negativeX(face(2, 20))
+               .positiveY(face(2, 30))
+               .negativeY(face(2, 40))
+               .positiveZ(face(2, 50))
+               .negativeZ(face(2, 60))
+               .create();
+    cube->generateMipmaps();
+    GLuint program = TestSupport::buildProgram(kFullscreenVertexShader,
+                                               "#version 150\n"
+                                               "uniform samplerCube uSky;\n"
+                                               "out vec4 oColor;\n"
+                                               "void main() { oColor = texture(uSky, vec3(1.0, 0.0, 0.0)); }\n");
+    glBindAttribLocation(program, 0, "aPosition");
+    glLinkProgram(program);
+    TestSupport::RenderTarget target(2, 2);
+    target.bind();
+    glUseProgram(program);
+    cube->bind(0);
+    drawFullscreen();
+    glDeleteProgram(program);
+    EXPECT_TRUE(near(readPixel(1, 1), {10, 255, 255, 255}));
+}
+
+TEST_F(KitTexture, TheImageReaderDecodesFacesForTheCubeMap)
+{
+    writePng("Texture/face.png", {{Qt::red, Qt::red}, {Qt::blue, Qt::blue}});
+    std::shared_ptr<TextureData> data = TextureDataControlFileJPG("face.png").create();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->width, 2);
+    EXPECT_EQ(data->height, 2);
+    EXPECT_EQ(data->format, GLenum(GL_RGBA));
+    EXPECT_EQ(data->type, GLenum(GL_UNSIGNED_BYTE));
+    // Bottom row (blue) first.
+    const std::vector<std::uint8_t> expected = {0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    EXPECT_EQ(data->data, expected);
+
+    EXPECT_TRUE(ImageDataControlFileFactory::the()->supportsExtension("png"));
+    EXPECT_TRUE(ImageDataControlFileFactory::the()->supportsExtension("jpg"));
+}
