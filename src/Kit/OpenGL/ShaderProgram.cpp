@@ -74,9 +74,10 @@ bool ShaderProgram::rebuild(std::vector<std::shared_ptr<Shader>> shaders)
     }
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    const bool wasCurrent = current != 0 && GLuint(current) == mObjectName;
     glDeleteProgram(mObjectName);
     mObjectName = program;
-    if (current != 0 && GLuint(current) == program)
+    if (wasCurrent)
         glUseProgram(program);
     mShaders = std::move(shaders);
     mLinked = true;
