@@ -5,6 +5,7 @@
 #include "Kit/OpenGL/ShaderProgramObject.h"
 #include "Kit/OpenGL/ShaderProgramObjectControl.h"
 #include "Kit/OpenGL/TextureControl.h"
+#include "Kit/OpenGL/Uniform1fv.h"
 #include "Kit/OpenGL/UniformValue.h"
 #include "Kit/Resource/MultiFileManager.h"
 
@@ -122,16 +123,20 @@ TEST_F(KitShader, ProgramObjectsUploadSharedValuesAndTexturesByName)
     writeFile("Shader/Two.vsh", kFullscreenVertexShader);
     writeFile("Shader/Two.fsh", "#version 150\n"
                                 "uniform vec4 uColor;\n"
+                                "uniform float uWeights[20];\n"
                                 "uniform sampler2D uFirst;\n"
                                 "uniform sampler2D uSecond;\n"
                                 "out vec4 oColor;\n"
                                 "void main() {\n"
                                 "  oColor = vec4(texelFetch(uFirst, ivec2(0), 0).r, texelFetch(uSecond, ivec2(0), 0).g,\n"
-                                "                uColor.b, 1.0);\n"
+                                "                uColor.b, uWeights[19]);\n"
                                 "}\n");
     auto color = std::make_shared<Uniform4f>();
     auto half = std::make_shared<Uniform1f>(0.5f);
     auto unused = std::make_shared<UniformMatrix4f>();
+    auto weights = std::make_shared<Uniform1fv>();
+    EXPECT_EQ(weights->size(), 20u);
+    weights->setValue(19, 1.0f);
     EXPECT_EQ(unused->getValue(), glm::mat4(1.0f));
     EXPECT_EQ(color->getValue(), glm::vec4(0.0f));
 
@@ -153,6 +158,7 @@ TEST_F(KitShader, ProgramObjectsUploadSharedValuesAndTexturesByName)
     std::shared_ptr<ShaderProgramObject> two =
         ShaderProgramObjectControl(ShaderPrograms::the()->get(ShaderProgramControlFiles("Two")))
             .uniform("uColor", color)
+            .uniform("uWeights", weights)
             .uniformTexture("uFirst", first)
             .uniformTexture("uSecond", second)
             .create();

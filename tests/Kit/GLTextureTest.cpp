@@ -7,6 +7,7 @@
 #include "Kit/OpenGL/TextureControlFile.h"
 #include "Kit/OpenGL/TextureDataControlFileJPG.h"
 #include "Kit/Resource/FileManager.h"
+#include "Kit/Resource/NameManager.h"
 
 #include <QImage>
 
@@ -297,4 +298,38 @@ TEST_F(KitTexture, TheImageReaderDecodesFacesForTheCubeMap)
 
     EXPECT_TRUE(ImageDataControlFileFactory::the()->supportsExtension("png"));
     EXPECT_TRUE(ImageDataControlFileFactory::the()->supportsExtension("jpg"));
+}
+
+TEST_F(KitTexture, OddWidthSingleChannelRowsArriveUnshifted)
+{
+    // An atlas of one byte per texel, 3 texels wide: rows are not 4-byte aligned.
+    std::shared_ptr<Texture> atlas = TextureControl()
+                                         .size(3, 3)
+                                         .internalFormat(GL_RED)
+                                         .format(GL_RED)
+                                         .type(GL_UNSIGNED_BYTE)
+                                         .minFilter(GL_LINEAR_MIPMAP_LINEAR)
+                                         .create();
+    const std::uint8_t bytes[] = {0, 51, 102, 153, 204, 255, 1, 2, 3};
+    LogCapture log;
+    atlas->setImageData(bytes);
+    atlas->generateMipmaps();
+    EXPECT_EQ(log.text(), "");
+    std::vector<float> texels = readTexels(GL_TEXTURE_2D, atlas->getObjectName(), 9);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(texels[std::size_t(i) * 4], bytes[i] / 255.0f, 1e-6) << i;
+}
+
+TEST_F(KitTexture, TheNamedRegistryMakesATextureOnceFromItsDescription)
+{
+    auto registry = Kit::Resource::NameManager<Texture>::the();
+    TextureControl description;
+    description.size(2, 2).target(GL_TEXTURE_RECTANGLE).internalFormat(GL_RGBA16F).type(GL_FLOAT);
+    std::shared_ptr<Texture> first = registry->get("LumTestTexture", description);
+    ASSERT_TRUE(first);
+    TextureControl other;
+    other.size(8, 8);
+    EXPECT_EQ(registry->get("LumTestTexture", other), first);
+    EXPECT_EQ(registry->query("LumTestTexture"), first);
+    EXPECT_EQ(first->getWidth(), 2);
 }
