@@ -373,3 +373,31 @@ TEST_F(TrackGeneratorTest, ColoursDescendThroughShufflesAndSpirals)
         course.dropOldest();
     }
 }
+
+TEST_F(TrackGeneratorTest, OddChunksAndConfigurationsStillGiveACourse)
+{
+    // A chunk that follows nothing, with one subchunk end point too few, and a
+    // chunk too short for its subchunks: warnings, a course, nothing that is not a number.
+    GeneratorConfiguration c = configuration(20, 3);
+    c.mSubchunkCount = 1;
+    Chunk alone(nullptr, glm::vec3(0.0f), glm::vec3(500.0f, 0.0f, 0.0f));
+    TrackGenerator(c).fillChunk(alone);
+    EXPECT_EQ(c.mSubchunkCount, 2u);
+    ASSERT_FALSE(alone.getTracks().empty());
+    ASSERT_NE(alone.getLastTrack(), nullptr);
+    for (const Track* track : alone.getTracks())
+        for (const glm::mat4& frame : track->getPolyline())
+            EXPECT_TRUE(std::isfinite(frame[3][0] + frame[3][1] + frame[3][2]));
+    for (const Lane* lane : alone.getTracks().front()->getLanes())
+        EXPECT_EQ(lane->getPredecessor(), nullptr);
+
+    // The next chunk joins it, even though it is far shorter than five subchunks.
+    Chunk next(nullptr, glm::vec3(500.0f, 0.0f, 0.0f), glm::vec3(1100.0f, 0.0f, 0.0f));
+    next.setLinkedChunk(&alone);
+    GeneratorConfiguration d = configuration(20, 3);
+    TrackGenerator(d).fillChunk(next);
+    for (const Lane* lane : alone.getLastTrack()->getLanes())
+        EXPECT_NE(lane->getSuccessor(), nullptr);
+    TrackGenerator::releaseLastGeneratorTrack(next);
+    EXPECT_EQ(next.getLastGenTrack(), nullptr);
+}
