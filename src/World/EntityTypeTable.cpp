@@ -2,6 +2,7 @@
 
 #include "Kit/Resource/NameManager.h"
 #include "World/EntityResourceLoader.h"
+#include "World/EntityResourceLoaderKit.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -212,4 +213,16 @@ std::shared_ptr<EntityType> EntityTypeTable::createFreeAsteroidType(EntityResour
     return std::make_shared<EntityType>(loader.loadModel("Asteroid_worst.obj"), loader.loadTexture("AsteroidDiffuse.png"),
                                         1.0f, std::string(), glm::mat4(1.0f), EntityType::MATERIAL_BASIC,
                                         glm::vec4(1.0f), -1, EntityType::ENTITY_DEFAULT);
+}
+
+void EntityTypeTable::createEntityTypes(const std::vector<glm::vec4>& laneColors)
+{
+    EntityResourceLoaderKit loader;
+    createEntityTypes(laneColors, loader);
+}
+
+std::shared_ptr<EntityType> EntityTypeTable::createFreeAsteroidType()
+{
+    EntityResourceLoaderKit loader;
+    return createFreeAsteroidType(loader);
 }

@@ -58,8 +58,12 @@ public:
 
     // Loads every type through the loader and registers it by name; sets the decals.
     static void createEntityTypes(const std::vector<glm::vec4>& laneColors, EntityResourceLoader& loader);
+    // Same, through the graphics kit (needs a current OpenGL context).
+    static void createEntityTypes(const std::vector<glm::vec4>& laneColors);
 
     // The type of the free-floating asteroids that chunks add: "Asteroid_worst.obj"
     // with "AsteroidDiffuse.png", not registered.
     static std::shared_ptr<EntityType> createFreeAsteroidType(EntityResourceLoader& loader);
+    // Same, through the graphics kit (needs a current OpenGL context).
+    static std::shared_ptr<EntityType> createFreeAsteroidType();
 };

@@ -3,6 +3,7 @@
 #include "World/Chunk.h"
 #include "World/Entity.h"
 #include "World/EntityLane.h"
+#include "World/EntityTypeTable.h"
 #include "World/Lane.h"
 #include "World/Track.h"
 
@@ -105,6 +106,8 @@ void WorldScene::registerAnimatedEntityThatHasLeftAChunk(Entity* entity)
 
 EntityType* WorldScene::getFreeAsteroidType()
 {
+    if (!mFreeAsteroidType)
+        mFreeAsteroidType = EntityTypeTable::createFreeAsteroidType();
     return mFreeAsteroidType.get();
 }
 

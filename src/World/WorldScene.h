@@ -41,8 +41,8 @@ public:
     // first) whose box holds it, else keeps it in mFreeEntities.
     void registerAnimatedEntityThatHasLeftAChunk(Entity* entity);
 
-    // The shared type of the free-floating asteroids that chunks add; the scene
-    // holds it, so it outlives every entity of the scene.
+    // The shared type of the free-floating asteroids that chunks add, loaded on
+    // first use; the scene holds it, so it outlives every entity of the scene.
     EntityType* getFreeAsteroidType();
     void setFreeAsteroidType(std::shared_ptr<EntityType> type);
 

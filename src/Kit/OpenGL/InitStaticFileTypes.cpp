@@ -1,6 +1,7 @@
 #include "Kit/OpenGL/InitStaticFileTypes.h"
 
 #include "Kit/OpenGL/GeometryDataControlFile.h"
+#include "Kit/OpenGL/GeometryDataControlFileATB.h"
 #include "Kit/OpenGL/GeometryDataControlFileOBJ.h"
 #include "Kit/OpenGL/ImageDataControlFileFactory.h"
 #include "Kit/OpenGL/TextureDataControlFileJPG.h"
@@ -16,7 +17,7 @@ void initStaticFileTypes()
 
     auto geometry = GeometryDataControlFileFactory::the();
     geometry->registerType("obj", &GeometryDataControlFileOBJ::creator);
-    // The tangent-file reader registers here as "atb", right after "obj".
+    geometry->registerType("atb", &GeometryDataControlFileATB::creator);
 
     auto images = ImageDataControlFileFactory::the();
     for (const char* extension : {"png", "jpg", "jpeg", "pbm", "pgm", "ppm"})
