@@ -86,8 +86,11 @@ void EntityPlacement::place(Track* track, int sampleIndex, unsigned int laneInde
         return;
     if (sampleIndex < 0 || static_cast<unsigned int>(sampleIndex) >= track->getPolylineResolution() ||
         static_cast<std::size_t>(sampleIndex) >= track->getPolyline().size() ||
-        static_cast<std::size_t>(sampleIndex) >= track->getDeltas().size())
+        static_cast<std::size_t>(sampleIndex) >= track->getDeltas().size()) {
+        Kit::Utils::warning() << "Track::addEntity: sample " << sampleIndex << " does not exist (the track has "
+                              << track->getPolyline().size() << " samples); nothing placed" << std::endl;
         return;
+    }
     const auto& lanes = track->getLanes();
     if (laneIndex >= lanes.size()) {
         Kit::Utils::warning() << "Track::addEntity: lane " << laneIndex << " does not exist (the track has "

@@ -20,7 +20,7 @@ public:
     static int drawsForCode(unsigned int typeCode);
 
     // Places one entity on the track; value is accepted and ignored. A sample
-    // index outside the polyline places nothing; a lane that does not exist or
-    // a type that is not registered is reported and places nothing.
+    // or lane that does not exist, or a type that is not registered, is
+    // reported and places nothing.
     static void place(Track* track, int sampleIndex, unsigned int lane, float value, unsigned int typeCode);
 };

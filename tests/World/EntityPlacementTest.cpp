@@ -118,10 +118,11 @@ TEST_F(EntityPlacementTest, BlockerCodesAndTheUnlistedBlocker)
 TEST_F(EntityPlacementTest, OutOfRangeInputPlacesNothingAndDrawsNothing)
 {
     const int resolution = static_cast<int>(track->getPolylineResolution());
+    CapturedStdout out;
     for (int sample : {-1, resolution}) {
         EXPECT_EQ(drawsMadeBy([&] { EXPECT_EQ(placeOne(sample, 0, 42), nullptr); }), 0) << sample;
+        EXPECT_NE(out.text().find("sample " + std::to_string(sample) + " does not exist"), std::string::npos);
     }
-    CapturedStdout out;
     EXPECT_EQ(drawsMadeBy([&] { EXPECT_EQ(placeOne(5, 6, 42), nullptr); }), 0);
     EXPECT_NE(out.text().find("lane 6"), std::string::npos) << out.text();
     EXPECT_TRUE(chunk->getAllEntities().empty());
