@@ -27,7 +27,7 @@ void reportLine(const char* what, std::size_t lineNumber, const std::string& lin
 
 GeometryDataControlFileATB::GeometryDataControlFileATB(const std::string& filename)
     : GeometryDataControlFile(filename, Base::Settings::the()->getFullGeometryPath()),
-      mAttributeName("a" + withoutExtension(filename))
+      mAttributeName(std::string("a").append(withoutExtension(filename)))
 {
 }
 
