@@ -1,0 +1,54 @@
+#include "EntryPoint.h"
+
+#include "CommandLine.h"
+#include "Kit/Utils/Log.h"
+#include "MainGLFWWindow.h"
+#include "ProcessWaiter.h"
+#include "Restart.h"
+#include "Settings/Settings.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdlib>
+#include <ctime>
+
+int torunaMain(int argc, char** argv)
+{
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    QCoreApplication application(argc, argv);
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
+
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments())
+        arguments.push_back(argument.toStdString());
+    const CommandLine commandLine = CommandLine::parse(arguments);
+
+    Kit::Utils::muteChannels(!commandLine.debug);
+
+    Settings<bool>::the()->set("MODES_CHEATS_ACTIVE", commandLine.cheats);
+    Settings<bool>::the()->set("MODES_ROZERIDU_ACTIVE", commandLine.gamescom);
+    Settings<bool>::the()->set("MODES_DEBUG_ACTIVE", commandLine.debug);
+
+    if (commandLine.waitForProcess > 0) {
+        Kit::Utils::debug() << "Waiting for process " << commandLine.waitForProcess
+                            << " to end." << std::endl;
+        ProcessWaiter().wait(commandLine.waitForProcess);
+    }
+
+    MainGLFWWindow* window = MainGLFWWindow::instance();
+    const bool failed = window->failed();
+    while (window->running)
+        window->paintGL();
+
+    if (!failed && !window->quitRequested) {
+        const auto restartArguments =
+            commandLine.restartArguments(QCoreApplication::applicationPid());
+        if (!Restart::startDetached(Restart::ownExecutable(), restartArguments))
+            Kit::Utils::error() << "Could not restart the game." << std::endl;
+    }
+
+    MainGLFWWindow::destroyInstance();
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,237 @@
+// The frame driver and the window-system callbacks of the main window.
+#include "MainGLFWWindow.h"
+
+#include "KeyMap.h"
+#include "Keyboard.h"
+#include "Kit/Kit.h"
+#include "Mouse.h"
+#include "Settings/AttributeManager.h"
+#include "Settings/Settings.h"
+#include "StateSystem/StateManager.h"
+
+#include <GL/glew.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+MainGLFWWindow* owner(GLFWwindow* window)
+{
+    return static_cast<MainGLFWWindow*>(glfwGetWindowUserPointer(window));
+}
+
+// The character a character key stands for on the keyboard's own layout:
+// the key's name, upper-cased, when it is a letter or a digit; else the
+// key's US-layout character.
+char characterOf(int key, int scancode)
+{
+    if (key != GLFW_KEY_SPACE) {
+        const char* name = glfwGetKeyName(key, scancode);
+        if (name && std::strlen(name) == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    }
+    return static_cast<char>(key);
+}
+
+} // namespace
+
+float MainGLFWWindow::frameTime(long long milliseconds, bool fixedStep, unsigned& sleepMicroseconds)
+{
+    sleepMicroseconds = 0;
+    const float seconds = static_cast<float>(milliseconds / 1000.0);
+    if (fixedStep) {
+        if (seconds < 0.04f)
+            sleepMicroseconds = static_cast<unsigned>((0.04f - seconds) * 1000.0f * 1000.0f);
+        return 0.04f;
+    }
+    return std::min(seconds, 0.1f);
+}
+
+int MainGLFWWindow::framesPerSecond(int frameCount, long long milliseconds)
+{
+    return static_cast<int>(frameCount / (milliseconds / 1000.0) + 0.5);
+}
+
+void MainGLFWWindow::paintGL()
+{
+    if (quitRequested)
+        return;
+    if (mFirstFrame) {
+        glGetError();
+        mFirstFrame = false;
+    }
+    if (!mCallbacksInstalled)
+        installCallbacks();
+    frame();
+    // A refresh asked for while the events were handled: one more frame now,
+    // never a frame inside a frame.
+    if (mRefreshRequested && running && !quitRequested) {
+        mRefreshRequested = false;
+        frame();
+    }
+}
+
+void MainGLFWWindow::frame()
+{
+    Kit::reloadChangedFiles();
+    setFPSToWindowTitle();
+    unsigned sleepMicroseconds = 0;
+    frameSeconds = frameTime(frameTimer.restart(), fixedStepMode, sleepMicroseconds);
+    if (sleepMicroseconds > 0)
+        usleep(sleepMicroseconds);
+    if (stateManager)
+        stateManager->update(frameSeconds);
+    // The Quit button ends the loop from within the update: no swap then.
+    if (!quitRequested)
+        glfwSwapBuffers(mWindow);
+    glfwPollEvents();
+}
+
+void MainGLFWWindow::calculateElapsedTime()
+{
+    frameSeconds = static_cast<float>(frameTimer.restart() / 1000.0);
+}
+
+void MainGLFWWindow::setFPSToWindowTitle()
+{
+    ++mFrameCount;
+    const long long milliseconds = fpsTimer.elapsed();
+    if (milliseconds <= 1000)
+        return;
+    Settings<int>::the()->set("GAME_FPS", framesPerSecond(mFrameCount, milliseconds));
+    mFrameCount = 0;
+    fpsTimer.start();
+}
+
+void MainGLFWWindow::installCallbacks()
+{
+    mCallbacksInstalled = true;
+    glfwSetWindowSizeCallback(mWindow, &MainGLFWWindow::resizecallback);
+    glfwSetWindowCloseCallback(mWindow, &MainGLFWWindow::closecallback);
+    glfwSetKeyCallback(mWindow, &MainGLFWWindow::keycallback);
+    glfwSetWindowRefreshCallback(mWindow, &MainGLFWWindow::rendercallback);
+    glfwSetScrollCallback(mWindow, &MainGLFWWindow::mousewheelcallback);
+    glfwSetMouseButtonCallback(mWindow, &MainGLFWWindow::mousebuttoncallback);
+    glfwSetCursorPosCallback(mWindow, &MainGLFWWindow::mousepositioncallback);
+    glfwSwapInterval(0);
+
+    // The size and the cursor position as they are now, as if they had just changed.
+    int width = 0, height = 0;
+    glfwGetWindowSize(mWindow, &width, &height);
+    resizeGL(width, height);
+    double x = 0, y = 0;
+    glfwGetCursorPos(mWindow, &x, &y);
+    mousePosInterpreter(static_cast<int>(x), static_cast<int>(y));
+}
+
+void MainGLFWWindow::resizeGL(int width, int height)
+{
+    if (quitRequested)
+        return;
+    Settings<unsigned int>::the()->set("GFX_ScreenWidth", static_cast<unsigned>(std::max(width, 0)));
+    Settings<unsigned int>::the()->set("GFX_ScreenHeight", static_cast<unsigned>(std::max(height, 0)));
+    double x = 0, y = 0;
+    glfwGetCursorPos(mWindow, &x, &y);
+    lastMouseX = static_cast<int>(x + width * 0.5);
+    lastMouseY = static_cast<int>(y + height * 0.5);
+    if (stateManager)
+        stateManager->resizeDeferredTextures();
+}
+
+void MainGLFWWindow::keyInterpreter(int key, int scancode, int action)
+{
+    if (action == GLFW_PRESS) {
+        if (KeyMap::isCharacterKey(key)) {
+            AttributeManager::get<char>("LastPressedChar")->set(characterOf(key, scancode));
+            AttributeManager::get<bool>("HasPressedChar")->set(true);
+        } else {
+            AttributeManager::get<bool>("HasPressedChar")->set(false);
+        }
+        if (auto logical = KeyMap::logicalKey(key))
+            keyboard->setKeyPressed(*logical);
+        if (key == GLFW_KEY_C && Settings<bool>::the()->get("MODES_DEBUG_ACTIVE"))
+            fixedStepMode = !fixedStepMode;
+    } else if (action == GLFW_RELEASE) {
+        AttributeManager::get<bool>("HasPressedChar")->set(false);
+        if (auto logical = KeyMap::logicalKey(key))
+            keyboard->setKeyReleased(*logical);
+    }
+}
+
+void MainGLFWWindow::mouseButtonInterpreter(int button, int action)
+{
+    if (auto logical = KeyMap::logicalButton(button)) {
+        if (action == GLFW_PRESS)
+            mouse->setButtonPressed(*logical);
+        else if (action == GLFW_RELEASE)
+            mouse->setButtonReleased(*logical);
+    }
+    double x = 0, y = 0;
+    glfwGetCursorPos(mWindow, &x, &y);
+    lastMouseX = static_cast<int>(x);
+    lastMouseY = static_cast<int>(y);
+}
+
+void MainGLFWWindow::mousePosInterpreter(int x, int y)
+{
+    mouse->setPosition(x, y);
+    const bool mouseControl = Settings<int>::the()->get("PLAYER_Controller") == 1 &&
+                              !Settings<bool>::the()->get("CHEATS_NOCLIP");
+    if (mouse->isSomeButtonPressed() || mouseControl) {
+        glfwSetInputMode(mWindow, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+        int dx = 0, dy = 0;
+        mouse->getRelativeMovement(dx, dy);
+        if (dx == 0 && dy == 0) {
+            mouse->setRelativeMovement(x - lastMouseX, y - lastMouseY);
+            glfwSetCursorPos(mWindow, lastMouseX, lastMouseY);
+        }
+    } else if (!Settings<bool>::the()->get("GFX_FULLSCREEN")) {
+        glfwSetInputMode(mWindow, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+    }
+}
+
+void MainGLFWWindow::mouseWheelInterpreter(int) {}
+
+int MainGLFWWindow::closefunction()
+{
+    quitRequested = true;
+    running = false;
+    return 0;
+}
+
+void MainGLFWWindow::resizecallback(GLFWwindow* window, int width, int height)
+{
+    owner(window)->resizeGL(width, height);
+}
+
+void MainGLFWWindow::closecallback(GLFWwindow* window)
+{
+    owner(window)->closefunction();
+}
+
+void MainGLFWWindow::keycallback(GLFWwindow* window, int key, int scancode, int action, int)
+{
+    owner(window)->keyInterpreter(key, scancode, action);
+}
+
+void MainGLFWWindow::rendercallback(GLFWwindow* window)
+{
+    owner(window)->mRefreshRequested = true;
+}
+
+void MainGLFWWindow::mousewheelcallback(GLFWwindow*, double, double) {}
+
+void MainGLFWWindow::mousebuttoncallback(GLFWwindow* window, int button, int action, int)
+{
+    owner(window)->mouseButtonInterpreter(button, action);
+}
+
+void MainGLFWWindow::mousepositioncallback(GLFWwindow* window, double x, double y)
+{
+    owner(window)->mousePosInterpreter(static_cast<int>(x), static_cast<int>(y));
+}

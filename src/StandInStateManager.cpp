@@ -1,0 +1,26 @@
+#include "StandInStateManager.h"
+
+#include "PlaceholderState.h"
+#include "Settings/SettingsTable.h"
+
+StandInStateManager::StandInStateManager(const std::shared_ptr<Keyboard>& keyboard,
+                                         const std::shared_ptr<Mouse>& mouse)
+    : StateManager(keyboard, mouse)
+{
+    createSettings();
+    createDeferredTextures();
+    createRenderers();
+    createScenes();
+    createStates();
+}
+
+void StandInStateManager::createSettings()
+{
+    registerSettingsTable();
+}
+
+void StandInStateManager::createStates()
+{
+    insertState("StateMainMenu", std::make_shared<PlaceholderState>(this, mKeyboard, mMouse));
+    switchToState("StateMainMenu", false);
+}
