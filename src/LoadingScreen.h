@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Kit/OpenGL/UniformValue.h"
+
 #include <memory>
 
 namespace Kit::OpenGL {
 class ShaderProgramObject;
 class Texture;
 class VertexArrayObject;
-template <typename T>
-class UniformValue;
 }
 
 // The picture shown while the game loads: "loadingScreen.png" on the quad of
@@ -29,4 +29,5 @@ private:
     std::shared_ptr<Kit::OpenGL::VertexArrayObject> mQuad;
     std::shared_ptr<Kit::OpenGL::Texture> mTexture;
     std::shared_ptr<Kit::OpenGL::ShaderProgramObject> mProgram;
+    std::shared_ptr<Kit::OpenGL::Uniform2f> mScaleFactor;
 };

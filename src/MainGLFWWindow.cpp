@@ -101,7 +101,6 @@ void MainGLFWWindow::shutDownGL()
         glfwMakeContextCurrent(mWindow);
         GPUProfiler::clearAll();
         mDefaultVertexArray.reset();
-        Kit::releaseResources();
         glfwDestroyWindow(mWindow);
         mWindow = nullptr;
     }

@@ -2,7 +2,9 @@
 
 #include "Keyboard.h"
 #include "Kit/Animations/AnimationManager.h"
+#include "Kit/OpenGL/Texture.h"
 #include "Mouse.h"
+#include "Settings/Settings.h"
 #include "StateSystem/State.h"
 
 #include <algorithm>
@@ -128,4 +130,13 @@ void StateManager::removeState(const std::string& name)
         }
     }
     mStates.erase(name);
+}
+
+void StateManager::resizeDeferredTextures()
+{
+    const unsigned width = Settings<unsigned int>::the()->get("GFX_ScreenWidth");
+    const unsigned height = Settings<unsigned int>::the()->get("GFX_ScreenHeight");
+    // Each texture reports its own failure and the others still follow.
+    for (const auto& texture : mDeferredTextures)
+        texture->resize(static_cast<GLsizei>(width), static_cast<GLsizei>(height));
 }

@@ -68,23 +68,26 @@ TEST(Keyboard, CodesOutsideTheKeysAreIgnored)
 }
 
 // Another thread (the Wii remote's) presses and releases a key while the main
-// thread ages the keyboard: the last write, a release, must stand; ageing must
-// never bring a released key back as held.
+// thread ages the keyboard: ageing must never bring a released key back as held.
 TEST(Keyboard, ReleaseFromAnotherThreadIsNeverLostToAgeing)
 {
     Keyboard keyboard;
     std::atomic<bool> done{false};
+    int resurrected = 0;
     std::thread wii([&] {
-        for (int i = 0; i < 200000; ++i) {
+        for (int i = 0; i < 300000; ++i) {
             keyboard.setKeyPressed(KEY_LEFT);
             keyboard.setKeyReleased(KEY_LEFT);
+            for (int spin = 0; spin < 4; ++spin)
+                if (!keyboard.isKeyReleased(KEY_LEFT))
+                    ++resurrected;
         }
         done = true;
     });
     while (!done)
         keyboard.updateToPressedUnchanged();
     wii.join();
-    keyboard.updateToPressedUnchanged();
+    EXPECT_EQ(resurrected, 0);
     EXPECT_TRUE(keyboard.isKeyReleased(KEY_LEFT));
 }
 

@@ -1,0 +1,50 @@
+#include "LoadingScreen.h"
+
+#include "Kit/OpenGL/ShaderProgram.h"
+#include "Kit/OpenGL/ShaderProgramControlFiles.h"
+#include "Kit/OpenGL/ShaderProgramObject.h"
+#include "Kit/OpenGL/ShaderProgramObjectControl.h"
+#include "Kit/OpenGL/Texture.h"
+#include "Kit/OpenGL/TextureControlFile.h"
+#include "Kit/OpenGL/UniformTexture.h"
+#include "Kit/OpenGL/UniformValue.h"
+#include "Kit/OpenGL/VertexArrayObject.h"
+#include "Kit/OpenGL/VertexArrayObjectControlFile.h"
+#include "Kit/Resource/MultiFileManager.h"
+
+using namespace Kit::OpenGL;
+
+LoadingScreen::LoadingScreen()
+{
+    mQuad = VertexArrayObjectControlFile("Quad.obj").create();
+    mTexture = TextureControlFile("loadingScreen.png").create();
+    if (!mQuad || !mTexture)
+        return;
+    auto program = Kit::Resource::MultiFileManager<ShaderProgram>::the()->get(
+        ShaderProgramControlFiles("LoadingScreen").attributeLocations(mQuad->getAttributeLocations()));
+    if (!program)
+        return;
+    mScaleFactor = std::make_shared<Uniform2f>();
+    mProgram = ShaderProgramObjectControl(program)
+                   .uniform("uScaleFactor", mScaleFactor)
+                   .uniformTexture("uSamplerColor", std::make_shared<UniformTexture>(mTexture))
+                   .create();
+}
+
+LoadingScreen::~LoadingScreen() = default;
+
+bool LoadingScreen::isComplete() const
+{
+    return mQuad && mTexture && mProgram;
+}
+
+void LoadingScreen::draw(int width, int height) const
+{
+    if (!isComplete() || width <= 0 || height <= 0)
+        return;
+    mScaleFactor->setValue(
+        glm::vec2(400.0f / static_cast<float>(width), 400.0f / static_cast<float>(height)));
+    mProgram->use();
+    mQuad->render();
+    glUseProgram(0);
+}

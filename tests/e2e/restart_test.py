@@ -1,0 +1,47 @@
+"""Self-restart: the old instance starts the same executable with its switches
+("-cheats", "-debug") and its own process number, in that order, and ends;
+the new instance waits for it, then opens its window."""
+
+import os
+import signal
+import subprocess
+
+from e2e import Session, check, wait_until
+
+
+def window_pid(session, window):
+    out = subprocess.run(["xdotool", "getwindowpid", str(window)], env=session.env,
+                         capture_output=True, text=True, timeout=10)
+    return int(out.stdout.strip()) if out.stdout.strip() else None
+
+
+with Session(args=["-debug", "-cheats"], name="restart") as s:
+    first = s.wait_window("TORUNA")
+    old_pid = s.process.pid
+    s.key("F5")
+    code = s.wait_exit(timeout=30)
+    check(code == 0, "exit code %s:\n%s" % (code, s.output()))
+
+    def new_window():
+        window = s._find_window("TORUNA")
+        return window if window and window != first else None
+    window = wait_until(new_window, 60, "the restarted window", interval=0.2)
+    pid = wait_until(lambda: window_pid(s, window), 10, "the new process")
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            argv = f.read().split(b"\0")[:-1]
+        check(os.path.realpath(argv[0]) == os.path.realpath(os.environ["TORUNA_BINARY"]),
+              "restarted %r" % argv[0])
+        check(argv[1:] == [b"-cheats", b"-debug", str(old_pid).encode()], "arguments %r" % argv)
+        check(("Debug:   Waiting for process %d to end." % old_pid) in s.lines(),
+              "the new instance did not wait:\n%s" % s.output())
+        s.window = window
+        s.key("Escape")
+        wait_until(lambda: not os.path.exists("/proc/%d" % pid) or
+                   open("/proc/%d/stat" % pid).read().split()[2] == "Z", 30, "the new instance to end")
+    finally:
+        if os.path.exists("/proc/%d" % pid):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass

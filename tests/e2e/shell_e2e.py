@@ -1,0 +1,116 @@
+"""Shared checks of the application shell's end-to-end tests."""
+
+import os
+
+from e2e import check, wait_until
+
+SETTINGS_FILES = ["settings.i", "settings.j", "settings.b", "settings.f", "settings.10Resolution"]
+
+# The settings a first start writes, by file: key -> value text. None stands
+# for a value that depends on the run (the frame rate).
+FIRST_START = {
+    "settings.f": {
+        "SOUND_MaxMusicVolume": "0.5", "SOUND_MaxEffectVolume": "0.5",
+        "PLAYER_MaxSpeed": "10000", "PLAYER_NavigationSpeed": "10",
+        "PLAYER_Acceleration": "3", "PLAYER_LaneFadeoutConst": "0.015",
+        "PLAYER_LaneFadeoutPerSpeed": "0.001", "PLAYER_Difficulty": "0.2",
+        "PLAYER_BoundingRadius": "0", "PLAYER_ShieldDamping": "0.25",
+        "PLAYER_SnapInSpeed": "1", "SCENE_LaneWidth": "2",
+    },
+    "settings.b": {
+        "GFX_EyeCandy": "0", "GFX_Toruna": "0", "GFX_Reflections": "1", "PLAYER_Pause": "0",
+        "PLAYER_SmoothControl": "1", "PLAYER_WiiMotionSensing": "0", "CHEATS_NOCLIP": "0",
+        "GFX_FULLSCREEN": "0", "MODES_CHEATS_ACTIVE": "0", "MODES_ROZERIDU_ACTIVE": "0",
+        "MODES_DEBUG_ACTIVE": "0",
+    },
+    "settings.i": {
+        "GFX_ReflectionsStepSize": "4", "GFX_ReflectionsStepLimit": "50",
+        "GFX_TextureQuality": "1", "GFX_ReflectionQuality": "1", "PLAYER_MaxLives": "5",
+        "PLAYER_Controller": "0", "SCENE_MaxLaneColors": "6", "SCENE_SpaceBetweenEntities": "35",
+        "SCENE_SpaceBetweenBlockers": "2", "SCENE_PowerupMultiplier": "1", "GAME_FPS": None,
+    },
+    "settings.j": {
+        "GFX_Anisotropy": "16", "GAME_TIME_TO_DEMOMODE_SECS": "60",
+        "GFX_ScreenWidth": "640", "GFX_ScreenHeight": "480",
+    },
+    "settings.10Resolution": {"Resolution": "640 480 8 8 8"},
+}
+
+TAGS = {"settings.i": "i", "settings.j": "j", "settings.b": "b", "settings.f": "f",
+        "settings.10Resolution": "10Resolution"}
+
+
+def settings_lines(session, name):
+    data = session.home_file(os.path.join(".toruna", name))
+    check(data is not None, "%s was not written; home holds %s" % (name, session.home_files()))
+    check(data.endswith(b"\n"), "%s does not end with a line end: %r" % (name, data))
+    return data.decode("ascii").split("\n")[:-1]
+
+
+def check_settings(session, expected):
+    """Every file holds exactly the expected lines, keys in byte order."""
+    for name, values in expected.items():
+        lines = settings_lines(session, name)
+        keys = sorted(values, key=lambda k: k.encode())
+        check(len(lines) == len(keys), "%s: %d lines, expected %d:\n%s"
+              % (name, len(lines), len(keys), "\n".join(lines)))
+        for line, key in zip(lines, keys):
+            value = values[key]
+            prefix = "%s %s " % (TAGS[name], key)
+            check(line.startswith(prefix), "%s: line %r, expected key %s" % (name, line, key))
+            if value is None:
+                check(line[len(prefix):].isdigit(), "%s: %r" % (name, line))
+            else:
+                check(line == prefix + value, "%s: line %r, expected %r" % (name, line, prefix + value))
+
+
+def setting(session, name, key):
+    for line in settings_lines(session, name):
+        parts = line.split(" ", 2)
+        if len(parts) == 3 and parts[1] == key:
+            return parts[2]
+    return None
+
+
+def check_quiet(session):
+    for line in session.lines():
+        check(not line.startswith(("Debug:", "Message:", "Warning:")),
+              "muted channel printed: %r\n%s" % (line, session.output()))
+
+
+def has_loading_picture():
+    data = os.environ.get("TORUNA_DATA", "")
+    return os.path.exists(os.path.join(data, "Texture", "loadingScreen.png"))
+
+
+def check_loading_screen(session, image):
+    """The loading picture: 400 x 400 pixels in the middle of a black window."""
+    w, h = image.width, image.height
+    corner = image.mean(0, 0, 40, 40)
+    check(max(corner) < 8, "the window's corner is not black: %s" % (corner,))
+    if not has_loading_picture():
+        print("loadingScreen.png is not in the data folder: picture not checked")
+        return
+    x0, y0 = (w - 400) // 2, (h - 400) // 2
+    middle = image.mean(x0 + 20, y0 + 20, x0 + 380, y0 + 380)
+    check(sum(middle) > 30, "no picture in the middle of the window: %s" % (middle,))
+    colours = set()
+    for y in range(y0 + 10, y0 + 390, 6):
+        for x in range(x0 + 10, x0 + 390, 6):
+            colours.add(image.pixel(x, y))
+    check(len(colours) > 8, "the picture is flat: %d colours" % len(colours))
+    outside = image.mean(0, 0, max(x0 - 10, 1), h)
+    check(max(outside) < 8, "the picture spills beyond 400 pixels: %s" % (outside,))
+
+
+def wait_for_picture(session, timeout=20):
+    """A screenshot once the picture shows (or at once without the picture file)."""
+    if not has_loading_picture():
+        return session.screenshot("window")
+
+    def drawn():
+        image = session.screenshot()
+        w, h = image.width, image.height
+        return image if sum(image.mean(w // 2 - 40, h // 2 - 40, w // 2 + 40, h // 2 + 40)) > 30 else None
+    wait_until(drawn, timeout, "the loading picture", interval=0.2)
+    return session.screenshot("loading")
