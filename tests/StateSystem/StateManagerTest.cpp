@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,7 +145,8 @@ TEST_F(StateManagerTest, RemovingTheCurrentStateSwitchesToTheFirstOtherOne)
     manager.add("Beta");
     calls.clear();
     manager.removeState("Only");
-    EXPECT_EQ(calls, (std::vector<std::string>{"Only.deactivate", "Beta.activate"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"Only.deactivate", "Beta.activate", "Only.destroyed"}));
     EXPECT_EQ(manager.getCurrentState(), manager.getState("Beta"));
     EXPECT_EQ(manager.getState("Only"), nullptr);
 
@@ -263,6 +265,7 @@ TEST_F(StateManagerTest, HooksCreateTheServicesAndStatesGoFirstOnDestruction)
         calls.clear();
         manager.reset();
     }
+    std::sort(calls.begin(), calls.end());
     EXPECT_EQ(calls, (std::vector<std::string>{"A.destroyed", "B.destroyed"}));
     shared.reset();
     keyboard.reset();

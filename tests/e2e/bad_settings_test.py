@@ -4,6 +4,7 @@ resolution is what the files keep."""
 
 import os
 
+from shell_e2e import press
 from e2e import Session, check
 
 CASES = [("0 0 8 8 8", "0x0"), ("100000 100000 8 8 8", "100000x100000")]
@@ -26,7 +27,7 @@ for resolution, shown in CASES:
         check(s.window_size() == (640, 480), "window size %s" % (s.window_size(),))
         image = s.screenshot("window")
         check(image.width == 640, "no usable window")
-        s.key("Escape")
+        press(s, "Escape")
         code = s.wait_exit(timeout=30)
         check(code == 0, "exit code %s:\n%s" % (code, s.output()))
         warnings = [l for l in s.lines() if l.startswith("Warning: ") and shown in l]

@@ -6,6 +6,9 @@ import os
 import signal
 import subprocess
 
+from Xlib import X
+
+from shell_e2e import press
 from e2e import Session, check, wait_until
 
 
@@ -15,30 +18,39 @@ def window_pid(session, window):
     return int(out.stdout.strip()) if out.stdout.strip() else None
 
 
+def ended(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except FileNotFoundError:
+        return True
+
+
 with Session(args=["-debug", "-cheats"], name="restart") as s:
-    first = s.wait_window("TORUNA")
+    s.wait_window("TORUNA")
     old_pid = s.process.pid
-    s.key("F5")
+    press(s, "F5")
     code = s.wait_exit(timeout=30)
     check(code == 0, "exit code %s:\n%s" % (code, s.output()))
 
     def new_window():
         window = s._find_window("TORUNA")
-        return window if window and window != first else None
+        if not window or window_pid(s, window) in (None, old_pid):
+            return None
+        viewable = s.x().create_resource_object("window", window).get_attributes().map_state
+        return window if viewable == X.IsViewable else None
     window = wait_until(new_window, 60, "the restarted window", interval=0.2)
-    pid = wait_until(lambda: window_pid(s, window), 10, "the new process")
+    pid = window_pid(s, window)
     try:
         with open("/proc/%d/cmdline" % pid, "rb") as f:
             argv = f.read().split(b"\0")[:-1]
-        check(os.path.realpath(argv[0]) == os.path.realpath(os.environ["TORUNA_BINARY"]),
+        check(os.path.realpath(argv[0].decode()) == os.path.realpath(os.environ["TORUNA_BINARY"]),
               "restarted %r" % argv[0])
         check(argv[1:] == [b"-cheats", b"-debug", str(old_pid).encode()], "arguments %r" % argv)
         check(("Debug:   Waiting for process %d to end." % old_pid) in s.lines(),
               "the new instance did not wait:\n%s" % s.output())
         s.window = window
-        s.key("Escape")
-        wait_until(lambda: not os.path.exists("/proc/%d" % pid) or
-                   open("/proc/%d/stat" % pid).read().split()[2] == "Z", 30, "the new instance to end")
+        press(s, "Escape", until=lambda: ended(pid))
     finally:
         if os.path.exists("/proc/%d" % pid):
             try:

@@ -1,6 +1,8 @@
 """Shared checks of the application shell's end-to-end tests."""
 
 import os
+import subprocess
+import time
 
 from e2e import check, wait_until
 
@@ -114,3 +116,17 @@ def wait_for_picture(session, timeout=20):
         return image if sum(image.mean(w // 2 - 40, h // 2 - 40, w // 2 + 40, h // 2 + 40)) > 30 else None
     wait_until(drawn, timeout, "the loading picture", interval=0.2)
     return session.screenshot("loading")
+
+
+def press(session, key, until=None, timeout=30):
+    """Holds the key down until the program has acted on it (by default: until it
+    ended), so that the key is down during at least one frame even while the
+    program is still loading."""
+    until = until or (lambda: session.process.poll() is not None)
+    subprocess.run(["xdotool", "windowfocus", "--sync", str(session.window)],
+                   env=session.env, timeout=10, check=False)
+    session.key_down(key)
+    try:
+        wait_until(until, timeout, "the program to act on %s" % key, interval=0.1)
+    finally:
+        session.key_up(key)

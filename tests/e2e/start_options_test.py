@@ -3,11 +3,11 @@ five missing settings files), "-gamescom -cheats" store their mode switches,
 unknown arguments are ignored, and Escape in the placeholder screen quits."""
 
 from e2e import Session, check
-from shell_e2e import check_quiet, setting
+from shell_e2e import press, check_quiet, setting
 
 with Session(args=["-debug"], name="debug") as s:
     s.wait_window("TORUNA")
-    s.key("Escape")
+    press(s, "Escape")
     code = s.wait_exit(timeout=30)
     check(code == 0, "exit code %s:\n%s" % (code, s.output()))
     missing = [l for l in s.lines() if l == "Warning: Settings: Cannot open settings file!"]

@@ -93,7 +93,7 @@ class Xvfb:
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size,
-             "-nolisten", "tcp", "+extension", "GLX"],
+             "-nolisten", "tcp", "-noreset", "+extension", "GLX"],
             pass_fds=(write_end,), stdout=self.log, stderr=self.log, stdin=subprocess.DEVNULL,
             start_new_session=True)
         os.close(write_end)
@@ -182,12 +182,16 @@ class Session:
         return ids[-1] if ids else None
 
     def wait_window(self, title="TORUNA", timeout=60):
-        """Waits until a window of that title is mapped; returns its id."""
+        """Waits until a window of that title is mapped (viewable); returns its id."""
         def found():
             if self.process.poll() is not None:
                 raise RuntimeError("program ended (exit %s) before its window appeared:\n%s"
                                    % (self.process.returncode, self.output()))
-            return self._find_window(title)
+            window = self._find_window(title)
+            if window is None:
+                return None
+            attributes = self.x().create_resource_object("window", window).get_attributes()
+            return window if attributes.map_state == X.IsViewable else None
         self.window = wait_until(found, timeout, "window %r" % title, interval=0.2)
         return self.window
 
