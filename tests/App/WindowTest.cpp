@@ -1,0 +1,152 @@
+#include "Keyboard.h"
+#include "MainGLFWWindow.h"
+#include "Mouse.h"
+#include "Settings/AttributeManager.h"
+#include "Settings/Enum.h"
+#include "Settings/Settings.h"
+#include "StateSystem/StateManager.h"
+
+#include "GLTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+// The real window on the test display; every test runs in a process of its own.
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = MainGLFWWindow::instance();
+        ASSERT_FALSE(window->failed());
+    }
+    void TearDown() override { MainGLFWWindow::destroyInstance(); }
+
+    void press(int key) { window->keyInterpreter(key, 0, GLFW_PRESS); }
+    void release(int key) { window->keyInterpreter(key, 0, GLFW_RELEASE); }
+    char lastChar() { return AttributeManager::get<char>("LastPressedChar")->value; }
+    bool hasChar() { return AttributeManager::get<bool>("HasPressedChar")->value; }
+
+    MainGLFWWindow* window = nullptr;
+};
+
+TEST_F(WindowTest, OpensWithTheDisplaySettingsAndTheGameBuilt)
+{
+    EXPECT_EQ(Settings<unsigned int>::the()->get("GFX_ScreenWidth"), 640u);
+    EXPECT_EQ(Settings<unsigned int>::the()->get("GFX_ScreenHeight"), 480u);
+    EXPECT_TRUE(window->running);
+    EXPECT_FALSE(window->quitRequested);
+    ASSERT_NE(window->getStateManager(), nullptr);
+    EXPECT_NE(window->getStateManager()->getCurrentState(), nullptr);
+
+    auto resolution = Settings<Resolution>::the()->getSetting("Resolution");
+    const Resolution value = Settings<Resolution>::the()->get("Resolution");
+    EXPECT_EQ(value.width, 640u);
+    EXPECT_EQ(value.height, 480u);
+    auto options = std::dynamic_pointer_cast<Enum<Resolution>>(resolution->descriptorAttribute->value);
+    ASSERT_NE(options, nullptr);
+    ASSERT_FALSE(options->items.empty());
+    EXPECT_EQ(options->items.back().first, "Current");
+    EXPECT_EQ(options->items.back().second,
+              (Resolution{640, 480, value.redBits, value.greenBits, 2}));
+    EXPECT_LE(options->items.size(), 201u);
+
+    auto fullscreen = Settings<bool>::the()->getSetting("GFX_FULLSCREEN");
+    auto onOff = std::dynamic_pointer_cast<Enum<bool>>(fullscreen->descriptorAttribute->value);
+    ASSERT_NE(onOff, nullptr);
+    ASSERT_EQ(onOff->items.size(), 2u);
+    EXPECT_EQ(onOff->items[0], (std::pair<std::string, bool>("Off", false)));
+    EXPECT_EQ(onOff->items[1], (std::pair<std::string, bool>("On", true)));
+}
+
+TEST_F(WindowTest, CharacterKeysFeedNameEntryAndLogicalKeysTheKeyboard)
+{
+    Settings<bool>::the()->set("MODES_DEBUG_ACTIVE", false);
+    press(GLFW_KEY_C);
+    EXPECT_EQ(lastChar(), 'C');
+    EXPECT_TRUE(hasChar());
+    EXPECT_FALSE(window->fixedStepMode) << "C toggles only in debug mode";
+    release(GLFW_KEY_C);
+    EXPECT_FALSE(hasChar());
+
+    press(GLFW_KEY_5);
+    EXPECT_EQ(lastChar(), '5');
+    EXPECT_TRUE(hasChar());
+    EXPECT_FALSE(window->keyboard->isSomeKeyPressed());
+    press(GLFW_KEY_LEFT_SHIFT);
+    EXPECT_FALSE(hasChar());
+    EXPECT_EQ(lastChar(), '5');
+
+    press(GLFW_KEY_SPACE);
+    EXPECT_EQ(lastChar(), ' ');
+    EXPECT_TRUE(window->keyboard->isKeyJustPressed(KEY_SPACE));
+
+    press(GLFW_KEY_K);
+    EXPECT_TRUE(window->keyboard->isKeyPressed(KEY_K));
+    release(GLFW_KEY_K);
+    release(GLFW_KEY_SPACE);
+    EXPECT_FALSE(window->keyboard->isSomeKeyPressed());
+
+    press(GLFW_KEY_ENTER);
+    EXPECT_TRUE(window->keyboard->isKeyJustPressed(KEY_ENTER));
+    EXPECT_FALSE(window->keyboard->isKeyPressed(KEY_ESCAPE));
+    window->keyInterpreter(GLFW_KEY_ENTER, 0, GLFW_REPEAT);
+    window->keyboard->updateToPressedUnchanged();
+    EXPECT_FALSE(window->keyboard->isKeyJustPressed(KEY_ENTER)) << "repeats do nothing";
+
+    Settings<bool>::the()->set("MODES_DEBUG_ACTIVE", true);
+    press(GLFW_KEY_C);
+    EXPECT_TRUE(window->fixedStepMode);
+    press(GLFW_KEY_C);
+    EXPECT_FALSE(window->fixedStepMode);
+}
+
+TEST_F(WindowTest, MouseButtonsAndCapturedMovement)
+{
+    window->mouseButtonInterpreter(GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS);
+    EXPECT_TRUE(window->mouse->isButtonJustPressed(MOUSE_RIGHT));
+    window->mouseButtonInterpreter(GLFW_MOUSE_BUTTON_MIDDLE, GLFW_PRESS);
+    EXPECT_TRUE(window->mouse->isButtonPressed(MOUSE_MIDDLE));
+    window->mouseButtonInterpreter(GLFW_MOUSE_BUTTON_MIDDLE, GLFW_RELEASE);
+    EXPECT_FALSE(window->mouse->isButtonPressed(MOUSE_MIDDLE));
+
+    // Captured while a button is down: only the first movement of a frame counts.
+    window->lastMouseX = 100;
+    window->lastMouseY = 100;
+    window->mouse->setRelativeMovement(0, 0);
+    window->mousePosInterpreter(110, 95);
+    window->mousePosInterpreter(150, 150);
+    int dx = 0, dy = 0;
+    window->mouse->getRelativeMovement(dx, dy);
+    EXPECT_EQ(dx, 10);
+    EXPECT_EQ(dy, -5);
+    int x = 0, y = 0;
+    window->mouse->getPosition(x, y);
+    EXPECT_EQ(x, 150);
+    EXPECT_EQ(y, 150);
+}
+
+TEST_F(WindowTest, FramesRunUntilCloseThenNothingHappens)
+{
+    for (int i = 0; i < 3; ++i)
+        window->paintGL();
+    EXPECT_LE(window->frameSeconds, 0.1f);
+    window->fixedStepMode = true;
+    window->paintGL();
+    EXPECT_EQ(window->frameSeconds, 0.04f);
+
+    EXPECT_EQ(window->closefunction(), 0);
+    EXPECT_TRUE(window->quitRequested);
+    EXPECT_FALSE(window->running);
+    window->resizeGL(100, 50);
+    EXPECT_EQ(Settings<unsigned int>::the()->get("GFX_ScreenWidth"), 640u);
+    window->frameSeconds = -1.0f;
+    window->paintGL();
+    EXPECT_EQ(window->frameSeconds, -1.0f);
+}
+
+TEST_F(WindowTest, ResizeStoresTheNewSize)
+{
+    window->resizeGL(800, 600);
+    EXPECT_EQ(Settings<unsigned int>::the()->get("GFX_ScreenWidth"), 800u);
+    EXPECT_EQ(Settings<unsigned int>::the()->get("GFX_ScreenHeight"), 600u);
+}
