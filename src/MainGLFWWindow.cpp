@@ -149,43 +149,18 @@ void MainGLFWWindow::initializeGL()
 bool MainGLFWWindow::initGLFW()
 {
     glfwSetErrorCallback(&logGlfwError);
-    if (glfwInit() == GLFW_TRUE) {
-        glfwStarted = true;
-    } else {
+    if (glfwInit() != GLFW_TRUE) {
+        // Without the window system (no display) there is nothing to open.
         Kit::Utils::debug() << "Could not initialize glfw" << std::endl;
-    }
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-
-    if (glfwStarted)
+    } else {
+        glfwStarted = true;
+        glfwDefaultWindowHints();
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
         readSupportedResolutions();
-
-    const Resolution stored = Settings<Resolution>::the()->get("Resolution");
-    const bool fullscreen = Settings<bool>::the()->get("GFX_FULLSCREEN");
-    const Resolution desktop = glfwStarted ? desktopMode() : Resolution{640, 480, 8, 8, 8};
-    const Resolution fallback{640, 480, desktop.redBits, desktop.greenBits, desktop.blueBits};
-
-    std::string problem;
-    Resolution mode = VideoModeList::usable(stored, fallback, problem);
-    if (!problem.empty()) {
-        Kit::Utils::warning() << "MainGLFWWindow: the setting Resolution holds an unusable "
-                              << problem << "; opening " << mode.width << "x" << mode.height
-                              << " instead." << std::endl;
-        Settings<Resolution>::the()->set("Resolution", mode);
-    }
-
-    if (glfwStarted) {
-        mWindow = openWindow(mode, fullscreen);
-        if (!mWindow && (fullscreen || !(mode == fallback))) {
-            Kit::Utils::warning() << "MainGLFWWindow: could not open a window of " << mode.width
-                                  << "x" << mode.height << (fullscreen ? " in full screen" : "")
-                                  << "; trying " << fallback.width << "x" << fallback.height
-                                  << " in a window." << std::endl;
-            mWindow = openWindow(fallback, false);
-        }
+        mWindow = openConfiguredWindow();
     }
     if (!mWindow) {
         Kit::Utils::error() << "Could not open a GLFW window - "
@@ -196,6 +171,33 @@ bool MainGLFWWindow::initGLFW()
     glfwSetWindowUserPointer(mWindow, this);
     glfwSetWindowTitle(mWindow, "TORUNA");
     return true;
+}
+
+GLFWwindow* MainGLFWWindow::openConfiguredWindow()
+{
+    const Resolution stored = Settings<Resolution>::the()->get("Resolution");
+    const bool fullscreen = Settings<bool>::the()->get("GFX_FULLSCREEN");
+    const Resolution desktop = desktopMode();
+    const Resolution fallback{640, 480, desktop.redBits, desktop.greenBits, desktop.blueBits};
+
+    std::string problem;
+    const Resolution mode = VideoModeList::usable(stored, fallback, problem);
+    if (!problem.empty()) {
+        Kit::Utils::warning() << "MainGLFWWindow: the setting Resolution holds an unusable "
+                              << problem << "; opening " << mode.width << "x" << mode.height
+                              << " instead." << std::endl;
+        Settings<Resolution>::the()->set("Resolution", mode);
+    }
+
+    GLFWwindow* window = openWindow(mode, fullscreen);
+    if (!window && (fullscreen || !(mode == fallback))) {
+        Kit::Utils::warning() << "MainGLFWWindow: could not open a window of " << mode.width << "x"
+                              << mode.height << (fullscreen ? " in full screen" : "") << "; trying "
+                              << fallback.width << "x" << fallback.height << " in a window."
+                              << std::endl;
+        window = openWindow(fallback, false);
+    }
+    return window;
 }
 
 void MainGLFWWindow::readSupportedResolutions()

@@ -75,6 +75,7 @@ private:
     void initializeGL();
     bool initGLFW();
     void readSupportedResolutions();
+    GLFWwindow* openConfiguredWindow();
     void installCallbacks();
     void frame();
     void shutDownGL();
