@@ -2,11 +2,9 @@
 the loading picture; closing it ends the program (no restart) and writes the
 five settings files with their defaults. Nothing is logged but errors."""
 
-import subprocess
-
 from e2e import Session, check
 from shell_e2e import (FIRST_START, check_loading_screen, check_quiet, check_settings,
-                       wait_for_picture)
+                       instances, wait_for_picture)
 
 with Session(name="first") as s:
     s.wait_window("TORUNA")
@@ -18,7 +16,5 @@ with Session(name="first") as s:
     check(code == 0, "exit code %s:\n%s" % (code, s.output()))
     check_quiet(s)
     check_settings(s, FIRST_START)
-    # No second instance came up.
-    found = subprocess.run(["xdotool", "search", "--name", "^TORUNA$"], env=s.env,
-                           capture_output=True, text=True, timeout=10)
-    check(found.stdout.strip() == "", "a window is still there after the close")
+    # No second instance was started.
+    check(instances(s) == [], "the game is running again: %s" % instances(s))

@@ -130,3 +130,22 @@ def press(session, key, until=None, timeout=30):
         wait_until(until, timeout, "the program to act on %s" % key, interval=0.1)
     finally:
         session.key_up(key)
+
+
+def instances(session):
+    """Process numbers of the game running with this session's home folder."""
+    binary = os.path.realpath(os.environ["TORUNA_BINARY"])
+    home = ("HOME=%s" % session.home).encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.path.realpath("/proc/%s/exe" % entry) != binary:
+                continue
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                if home in f.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
