@@ -116,6 +116,9 @@ TEST_F(Music, RestartsAfterRunningDry)
     stream.play();
     ASSERT_TRUE(waitFor(
         [&] { return sourceInt(stream.getSource(), AL_SOURCE_STATE) == AL_STOPPED; }));
+    // Slow the voice right down, so the restarted buffer cannot play out before
+    // the checks below however busy the machine is.
+    stream.setPitch(0.01f);
     CapturedLog log;
     stream.update();
     EXPECT_EQ(log.text(), "Debug:   Starting music streaming on source " +
