@@ -4,7 +4,7 @@ add_library(toruna_flags INTERFACE)
 target_compile_options(toruna_flags INTERFACE -Wall -Wextra)
 if(TORUNA_SANITIZE)
   target_compile_options(toruna_flags INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -O1)
   target_link_options(toruna_flags INTERFACE -fsanitize=address,undefined)
   add_library(toruna_sanitizer_support OBJECT ${CMAKE_CURRENT_LIST_DIR}/sanitizer_keep_loaded.c)
 endif()
