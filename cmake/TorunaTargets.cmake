@@ -79,3 +79,7 @@ function(toruna_executable target)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS})
   toruna_executable_support(${target})
 endfunction()
+
+# Header-only helpers shared by the tests and benchmarks (tests/support).
+add_library(toruna_test_support INTERFACE)
+target_include_directories(toruna_test_support INTERFACE ${CMAKE_SOURCE_DIR}/tests/support)

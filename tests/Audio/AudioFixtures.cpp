@@ -185,14 +185,9 @@ void setVolumeSetting(const std::string& key, float value)
     Settings<float>::the()->set(key, value);
 }
 
-CapturedLog::CapturedLog() : mOld(std::cout.rdbuf(mBuffer.rdbuf()))
+CapturedLog::CapturedLog()
 {
     Kit::Utils::muteChannels(false);
-}
-
-CapturedLog::~CapturedLog()
-{
-    std::cout.rdbuf(mOld);
 }
 
 } // namespace audiotest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CapturedStdout.h"
+
 // Small sound files made on the fly for the audio tests: WAV files chunk by
 // chunk (sizes may lie), Ogg Vorbis files encoded with libvorbisenc, a scratch
 // folder to run in, and a capture of the log output.
@@ -48,16 +50,11 @@ std::string enterScratchFolder();
 void setVolumeSetting(const std::string& key, float value);
 
 // Captures standard output (the log channels) while it lives.
-class CapturedLog
+// Captures standard output with every log channel open.
+class CapturedLog : public TestSupport::CapturedStdout
 {
 public:
     CapturedLog();
-    ~CapturedLog();
-    std::string text() const { return mBuffer.str(); }
-
-private:
-    std::ostringstream mBuffer;
-    std::streambuf* mOld;
 };
 
 } // namespace audiotest

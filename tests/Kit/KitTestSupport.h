@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CapturedStdout.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -12,18 +14,7 @@
 
 namespace KitTest {
 
-// Captures standard output (where the log channels write) while it lives.
-class CapturedStdout
-{
-public:
-    CapturedStdout() : mOld(std::cout.rdbuf(mBuffer.rdbuf())) {}
-    ~CapturedStdout() { std::cout.rdbuf(mOld); }
-    std::string text() const { return mBuffer.str(); }
-
-private:
-    std::ostringstream mBuffer;
-    std::streambuf* mOld;
-};
+using TestSupport::CapturedStdout;
 
 // The test's own temporary folder (each test process gets a fresh HOME).
 inline std::string folder()

@@ -1,3 +1,4 @@
+#include "CapturedStdout.h"
 #include "Kit/Utils/Log.h"
 
 #include <gtest/gtest.h>
@@ -8,18 +9,7 @@
 
 namespace {
 
-// Captures standard output for the lifetime of the object.
-class CapturedStdout
-{
-public:
-    CapturedStdout() : mOld(std::cout.rdbuf(mBuffer.rdbuf())) {}
-    ~CapturedStdout() { std::cout.rdbuf(mOld); }
-    std::string text() const { return mBuffer.str(); }
-
-private:
-    std::ostringstream mBuffer;
-    std::streambuf* mOld;
-};
+using TestSupport::CapturedStdout;
 
 class LogChannels : public ::testing::Test
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CapturedStdout.h"
+
 #include "Kit/Utils/Log.h"
 #include "Settings/Resolution.h"
 #include "Settings/Settings.h"
@@ -15,18 +17,7 @@
 
 namespace SettingsTest {
 
-// Captures standard output (where the log channels write) while it lives.
-class CapturedStdout
-{
-public:
-    CapturedStdout() : mOld(std::cout.rdbuf(mBuffer.rdbuf())) {}
-    ~CapturedStdout() { std::cout.rdbuf(mOld); }
-    std::string text() const { return mBuffer.str(); }
-
-private:
-    std::ostringstream mBuffer;
-    std::streambuf* mOld;
-};
+using TestSupport::CapturedStdout;
 
 // Lets a test throw a store away, as a new process would start without it.
 template <typename T>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CapturedStdout.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -13,18 +15,7 @@
 
 namespace WorldObjectsTest {
 
-// Captures standard output (where the log channels write) while it lives.
-class CapturedStdout
-{
-public:
-    CapturedStdout() : mOld(std::cout.rdbuf(mBuffer.rdbuf())) {}
-    ~CapturedStdout() { std::cout.rdbuf(mOld); }
-    std::string text() const { return mBuffer.str(); }
-
-private:
-    std::ostringstream mBuffer;
-    std::streambuf* mOld;
-};
+using TestSupport::CapturedStdout;
 
 // Makes a new empty folder below the test's HOME the working folder, with an
 // empty Geometry/ in it.

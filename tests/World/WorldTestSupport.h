@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CapturedStdout.h"
+
 #include <glm/glm.hpp>
 
 #include <iostream>
@@ -9,26 +11,7 @@
 
 namespace WorldTest {
 
-// Captures standard output (where the log channels write) while it lives.
-class CapturedStdout
-{
-public:
-    CapturedStdout() : mOld(std::cout.rdbuf(mBuffer.rdbuf())) {}
-    ~CapturedStdout() { std::cout.rdbuf(mOld); }
-    std::string text() const { return mBuffer.str(); }
-    int count(const std::string& needle) const
-    {
-        int n = 0;
-        const std::string all = text();
-        for (std::size_t at = all.find(needle); at != std::string::npos; at = all.find(needle, at + 1))
-            ++n;
-        return n;
-    }
-
-private:
-    std::ostringstream mBuffer;
-    std::streambuf* mOld;
-};
+using TestSupport::CapturedStdout;
 
 // Control values of a straight line: the given number of points evenly from a to b,
 // each with the same up.
