@@ -114,14 +114,14 @@ Level level(const Pcm& pcm)
     return l;
 }
 
-struct SoundSpec {
+struct SoundExpectation {
     const char* name;
     bool loop;
     double minSeconds, maxSeconds;
 };
-void PrintTo(const SoundSpec& spec, std::ostream* out) { *out << spec.name; }
+void PrintTo(const SoundExpectation& expected, std::ostream* out) { *out << expected.name; }
 
-const SoundSpec kSounds[] = {
+const SoundExpectation kSounds[] = {
     {"RocketLaunch.wav", false, 0.3, 1.0},  {"RocketLoop.wav", true, 0.5, 2.0},    {"ShieldLoop.wav", true, 1.0, 3.0},
     {"ComboPickup.wav", false, 0.1, 0.4},   {"ComboStart.wav", false, 0.4, 1.3},   {"ComboComplete.wav", false, 0.5, 1.5},
     {"ComboFail.wav", false, 0.4, 1.3},     {"EngineShepard.wav", true, 1.0, 3.0}, {"PickupColor.wav", false, 0.1, 0.5},
@@ -132,30 +132,30 @@ const SoundSpec kSounds[] = {
     {"Wormhole.wav", false, 0.8, 2.0},
 };
 
-class SoundFile : public ::testing::TestWithParam<SoundSpec> {};
+class SoundFile : public ::testing::TestWithParam<SoundExpectation> {};
 
 TEST_P(SoundFile, PlaysCleanlyInTheGamesFormat)
 {
-    const SoundSpec& spec = GetParam();
+    const SoundExpectation& expected = GetParam();
     std::vector<std::string> problems;
-    const Pcm pcm = readWav(spec.name, problems);
-    for (const auto& p : problems) ADD_FAILURE() << spec.name << ": " << p;
-    ASSERT_GT(pcm.frames(), 0u) << spec.name;
+    const Pcm pcm = readWav(expected.name, problems);
+    for (const auto& p : problems) ADD_FAILURE() << expected.name << ": " << p;
+    ASSERT_GT(pcm.frames(), 0u) << expected.name;
     const double seconds = static_cast<double>(pcm.frames()) / pcm.rate;
-    EXPECT_GE(seconds, spec.minSeconds) << spec.name;
-    EXPECT_LE(seconds, spec.maxSeconds) << spec.name;
+    EXPECT_GE(seconds, expected.minSeconds) << expected.name;
+    EXPECT_LE(seconds, expected.maxSeconds) << expected.name;
     const Level l = level(pcm);
-    EXPECT_LT(l.peak, 0.99) << spec.name << " clips";
-    EXPECT_GT(l.rms, 0.02) << spec.name << " is nearly silent";
-    if (spec.loop) {
-        expectSeamless(pcm, spec.name);
+    EXPECT_LT(l.peak, 0.99) << expected.name << " clips";
+    EXPECT_GT(l.rms, 0.02) << expected.name << " is nearly silent";
+    if (expected.loop) {
+        expectSeamless(pcm, expected.name);
     } else {
         // Quick to start, and no click when the voice is freed at the end.
         std::size_t loud = 0;
         while (loud < pcm.frames() && std::fabs(sample(pcm, loud, 0)) < 0.1 * l.peak) ++loud;
-        EXPECT_LT(static_cast<double>(loud) / pcm.rate, 0.06) << spec.name << " starts too slowly";
-        EXPECT_LT(std::fabs(sample(pcm, 0, 0)), 0.01) << spec.name;
-        EXPECT_LT(std::fabs(sample(pcm, pcm.frames() - 1, 0)), 0.01) << spec.name;
+        EXPECT_LT(static_cast<double>(loud) / pcm.rate, 0.06) << expected.name << " starts too slowly";
+        EXPECT_LT(std::fabs(sample(pcm, 0, 0)), 0.01) << expected.name;
+        EXPECT_LT(std::fabs(sample(pcm, pcm.frames() - 1, 0)), 0.01) << expected.name;
     }
 }
 
@@ -195,8 +195,8 @@ TEST(Music, BothPiecesDecodeToTheirWholeLengthAndLoopSeamlessly)
 TEST(AudioGenerators, AreDeterministic)
 {
     const auto sounds = DataFolder::generateInto(TORUNA_SOUNDGEN, "sounds");
-    for (const SoundSpec& spec : kSounds) {
-        const std::string file = std::string("Audio/") + spec.name;
+    for (const SoundExpectation& expected : kSounds) {
+        const std::string file = std::string("Audio/") + expected.name;
         EXPECT_TRUE(DataFolder::read(sounds / file) == DataFolder::read(DataFolder::root() / file)) << file;
     }
     const auto music = DataFolder::generateInto(TORUNA_MUSICGEN, "music");

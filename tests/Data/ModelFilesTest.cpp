@@ -97,7 +97,7 @@ float signedVolume(const Obj& obj)
 
 bool near(glm::vec3 a, glm::vec3 b, float tolerance) { return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(tolerance))); }
 
-struct ModelSpec {
+struct ModelExpectation {
     const char* name;
     bool tangents;  // drawn with a normal map: the game derives tangents from the texture coordinates
     bool closed;    // a solid: its signed volume must be positive
@@ -106,7 +106,7 @@ struct ModelSpec {
 };
 
 // Sizes follow from the transforms the game draws each model with.
-const ModelSpec kModels[] = {
+const ModelExpectation kModels[] = {
     {"Quad", false, false, {-1, -1, 0}, {1, 1, 0}},
     {"spaceship_perspektivisch", true, true, {-0.7f, -0.3f, -1.1f}, {0.7f, 0.3f, 0.8f}},
     {"ship_turbine", false, true, {-0.15f, -0.15f, 0}, {0.15f, 0.15f, 0.5f}},
@@ -141,16 +141,16 @@ const ModelSpec kModels[] = {
     {"Box", false, true, {-1, -1, -1}, {1, 1, 1}},
 };
 
-void PrintTo(const ModelSpec& spec, std::ostream* out) { *out << spec.name; }
+void PrintTo(const ModelExpectation& expected, std::ostream* out) { *out << expected.name; }
 
-class ModelFile : public ::testing::TestWithParam<ModelSpec> {};
+class ModelFile : public ::testing::TestWithParam<ModelExpectation> {};
 
 TEST_P(ModelFile, FollowsTheFormatWindingAndSize)
 {
-    const ModelSpec& spec = GetParam();
-    const Obj obj = load(spec.name);
-    ASSERT_FALSE(obj.faces.empty()) << spec.name << " is missing or empty";
-    for (const auto& problem : obj.problems) ADD_FAILURE() << spec.name << ": " << problem;
+    const ModelExpectation& expected = GetParam();
+    const Obj obj = load(expected.name);
+    ASSERT_FALSE(obj.faces.empty()) << expected.name << " is missing or empty";
+    for (const auto& problem : obj.problems) ADD_FAILURE() << expected.name << ": " << problem;
 
     // Winding agrees with the normals: counter-clockwise seen from where they point.
     int disagreeing = 0, flatTexture = 0;
@@ -164,18 +164,18 @@ TEST_P(ModelFile, FollowsTheFormatWindingAndSize)
         const float det = (tb.x - ta.x) * (tc.y - ta.y) - (tb.y - ta.y) * (tc.x - ta.x);
         if (det == 0.0f) ++flatTexture;
     }
-    EXPECT_EQ(disagreeing, 0) << spec.name << ": faces wound against their normals";
-    if (spec.tangents) {
-        EXPECT_EQ(flatTexture, 0) << spec.name << ": faces without a texture direction get no tangent";
+    EXPECT_EQ(disagreeing, 0) << expected.name << ": faces wound against their normals";
+    if (expected.tangents) {
+        EXPECT_EQ(flatTexture, 0) << expected.name << ": faces without a texture direction get no tangent";
     }
-    for (const auto& n : obj.vn) EXPECT_NEAR(glm::length(n), 1.0f, 1e-3f) << spec.name;
-    if (spec.closed) {
-        EXPECT_GT(signedVolume(obj), 0.0f) << spec.name << " is inside out";
+    for (const auto& n : obj.vn) EXPECT_NEAR(glm::length(n), 1.0f, 1e-3f) << expected.name;
+    if (expected.closed) {
+        EXPECT_GT(signedVolume(obj), 0.0f) << expected.name << " is inside out";
     }
 
     const Bounds b = bounds(obj);
-    EXPECT_TRUE(near(b.min, spec.min, spec.tolerance) && near(b.max, spec.max, spec.tolerance))
-        << spec.name << " spans (" << b.min.x << ", " << b.min.y << ", " << b.min.z << ") to (" << b.max.x << ", "
+    EXPECT_TRUE(near(b.min, expected.min, expected.tolerance) && near(b.max, expected.max, expected.tolerance))
+        << expected.name << " spans (" << b.min.x << ", " << b.min.y << ", " << b.min.z << ") to (" << b.max.x << ", "
         << b.max.y << ", " << b.max.z << ")";
 }
 
@@ -266,8 +266,8 @@ TEST(ModelFacts, AsteroidLevelsOfDetailShareOneShape)
 TEST(ModelGenerator, IsDeterministic)
 {
     const auto folder = DataFolder::generateInto(TORUNA_MODELGEN, "models");
-    for (const ModelSpec& spec : kModels) {
-        const std::string file = std::string("Geometry/") + spec.name + ".obj";
+    for (const ModelExpectation& expected : kModels) {
+        const std::string file = std::string("Geometry/") + expected.name + ".obj";
         EXPECT_TRUE(DataFolder::read(folder / file) == DataFolder::read(DataFolder::root() / file)) << file;
     }
 }

@@ -13,16 +13,16 @@ namespace {
 enum Tiles { None = 0, Across = 1, Down = 2, Both = 3 };
 enum Kind { Colour, NormalMap, Sprite };
 
-struct TextureSpec {
+struct TextureExpectation {
     const char* name;
     int width, height;
     Tiles tiles;
     Kind kind;
 };
 
-void PrintTo(const TextureSpec& spec, std::ostream* out) { *out << spec.name; }
+void PrintTo(const TextureExpectation& expected, std::ostream* out) { *out << expected.name; }
 
-const TextureSpec kTextures[] = {
+const TextureExpectation kTextures[] = {
     {"white.png", 4, 4, Both, Colour},
     {"normals_neutral.png", 4, 4, Both, NormalMap},
     {"ship.png", 512, 512, None, Colour},
@@ -103,34 +103,34 @@ void expectSeamless(const QImage& image, bool columns, const char* name)
         << name << " does not wrap " << (columns ? "across" : "down");
 }
 
-class TextureFile : public ::testing::TestWithParam<TextureSpec> {};
+class TextureFile : public ::testing::TestWithParam<TextureExpectation> {};
 
 TEST_P(TextureFile, DecodesAtItsSizeAndWrapsWhereItMust)
 {
-    const TextureSpec& spec = GetParam();
-    const QImage image = load(spec.name);
-    ASSERT_FALSE(image.isNull()) << spec.name << " is missing or does not decode";
-    EXPECT_EQ(image.width(), spec.width) << spec.name;
-    EXPECT_EQ(image.height(), spec.height) << spec.name;
-    if (spec.tiles & Across) expectSeamless(image, true, spec.name);
-    if (spec.tiles & Down) expectSeamless(image, false, spec.name);
+    const TextureExpectation& expected = GetParam();
+    const QImage image = load(expected.name);
+    ASSERT_FALSE(image.isNull()) << expected.name << " is missing or does not decode";
+    EXPECT_EQ(image.width(), expected.width) << expected.name;
+    EXPECT_EQ(image.height(), expected.height) << expected.name;
+    if (expected.tiles & Across) expectSeamless(image, true, expected.name);
+    if (expected.tiles & Down) expectSeamless(image, false, expected.name);
 
     double blue = 0.0, maxAlphaAtRim = 0.0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             blue += image.pixelColor(x, y).blue();
-            const bool rimAcross = !(spec.tiles & Across) && (x == 0 || x == image.width() - 1);
-            const bool rimDown = !(spec.tiles & Down) && (y == 0 || y == image.height() - 1);
-            if (spec.kind == Sprite && (rimAcross || rimDown))
+            const bool rimAcross = !(expected.tiles & Across) && (x == 0 || x == image.width() - 1);
+            const bool rimDown = !(expected.tiles & Down) && (y == 0 || y == image.height() - 1);
+            if (expected.kind == Sprite && (rimAcross || rimDown))
                 maxAlphaAtRim = std::max(maxAlphaAtRim, static_cast<double>(image.pixelColor(x, y).alpha()));
         }
-    if (spec.kind == NormalMap) {
-        EXPECT_GT(blue / (image.width() * image.height()), 220.0) << spec.name << ": normals must mostly face out of the surface";
+    if (expected.kind == NormalMap) {
+        EXPECT_GT(blue / (image.width() * image.height()), 220.0) << expected.name << ": normals must mostly face out of the surface";
     }
-    if (spec.kind == Sprite) {
-        EXPECT_TRUE(QImage(QString::fromStdString((DataFolder::root() / "Texture" / spec.name).string())).hasAlphaChannel())
-            << spec.name;
-        EXPECT_LE(maxAlphaAtRim, 8.0) << spec.name << ": a sprite must fade out before the edges it does not wrap at";
+    if (expected.kind == Sprite) {
+        EXPECT_TRUE(QImage(QString::fromStdString((DataFolder::root() / "Texture" / expected.name).string())).hasAlphaChannel())
+            << expected.name;
+        EXPECT_LE(maxAlphaAtRim, 8.0) << expected.name << ": a sprite must fade out before the edges it does not wrap at";
     }
 }
 
@@ -177,8 +177,8 @@ TEST(TextureFacts, ForwardChevronsPointUpThePictureAndBackwardOnesDown)
 TEST(TextureGenerator, IsDeterministic)
 {
     const auto folder = DataFolder::generateInto(TORUNA_TEXTUREGEN, "textures", "'" TORUNA_TITLE_FONT "'");
-    for (const TextureSpec& spec : kTextures) {
-        const std::string file = std::string("Texture/") + spec.name;
+    for (const TextureExpectation& expected : kTextures) {
+        const std::string file = std::string("Texture/") + expected.name;
         EXPECT_TRUE(DataFolder::read(folder / file) == DataFolder::read(DataFolder::root() / file)) << file;
     }
 }
