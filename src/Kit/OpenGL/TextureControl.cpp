@@ -13,10 +13,7 @@ std::shared_ptr<Texture> TextureControl::create()
     texture->setFormat(mFormat);
     texture->setType(mType);
     texture->setSize(mWidth, mHeight, mDepth);
-    texture->setMinFilter(mMinFilter);
-    texture->setMagFilter(mMagFilter);
-    texture->setWrap(mWrapS, mWrapT, mWrapR);
-    texture->setAnisotropicFilter(mAnisotropicFilter);
+    applySampling(*texture);
     bool ok = glGetError() == GL_NO_ERROR;
     ok = texture->allocate() && ok;
     if (!ok)

@@ -2,6 +2,7 @@
 
 #include "Kit/OpenGL/GL.h"
 #include "Kit/OpenGL/Texture.h"
+#include "Kit/OpenGL/TextureSampling.h"
 #include "Kit/Resource/BasicCreateController.h"
 
 #include <memory>
@@ -12,10 +13,10 @@ namespace Kit::OpenGL {
 // filters, wrap modes and anisotropy, and allocates level 0 without data.
 // An OpenGL error while doing so logs "could not generate texture!"; the
 // texture is returned all the same.
-class TextureControl : public Resource::BasicCreateController<Texture>
+class TextureControl : public Resource::BasicCreateController<Texture>, public TextureSampling<TextureControl>
 {
 public:
-    TextureControl() = default;
+    TextureControl() : TextureSampling(GL_LINEAR, 0) {}
 
     TextureControl& size(GLsizei width, GLsizei height = 1, GLsizei depth = 0)
     {
@@ -31,18 +32,6 @@ public:
     TextureControl& target(GLenum value) { mTarget = value; return *this; }
     TextureControl& format(GLenum value) { mFormat = value; return *this; }
     TextureControl& type(GLenum value) { mType = value; return *this; }
-    TextureControl& minFilter(GLint value) { mMinFilter = value; return *this; }
-    TextureControl& magFilter(GLint value) { mMagFilter = value; return *this; }
-    // 0 leaves anisotropic filtering off.
-    TextureControl& anisotropicFilter(GLfloat value) { mAnisotropicFilter = value; return *this; }
-    // 0 leaves an axis at the target's default.
-    TextureControl& wrap(GLint s, GLint t = 0, GLint r = 0)
-    {
-        mWrapS = s;
-        mWrapT = t;
-        mWrapR = r;
-        return *this;
-    }
 
     std::shared_ptr<Texture> create() override;
 
@@ -54,12 +43,6 @@ private:
     GLenum mTarget = GL_TEXTURE_2D;
     GLenum mFormat = GL_RGBA;
     GLenum mType = GL_UNSIGNED_BYTE;
-    GLint mMinFilter = GL_LINEAR;
-    GLint mMagFilter = GL_LINEAR;
-    GLfloat mAnisotropicFilter = 0.0f;
-    GLint mWrapS = 0;
-    GLint mWrapT = 0;
-    GLint mWrapR = 0;
 };
 
 } // namespace Kit::OpenGL

@@ -25,10 +25,7 @@ std::shared_ptr<Texture> TextureControlCubeMap::create()
     texture->setFormat(mFormat);
     texture->setType(mType);
     texture->setSize(mEdge, mEdge, 0);
-    texture->setMinFilter(mMinFilter);
-    texture->setMagFilter(mMagFilter);
-    texture->setWrap(mWrapS, mWrapT, mWrapR);
-    texture->setAnisotropicFilter(mAnisotropicFilter);
+    applySampling(*texture);
 
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);

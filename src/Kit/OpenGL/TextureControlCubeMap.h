@@ -2,6 +2,7 @@
 
 #include "Kit/OpenGL/GL.h"
 #include "Kit/OpenGL/Texture.h"
+#include "Kit/OpenGL/TextureSampling.h"
 #include "Kit/OpenGL/TextureData.h"
 #include "Kit/Resource/BasicCreateController.h"
 
@@ -16,25 +17,18 @@ namespace Kit::OpenGL {
 // pixels logs "Size of <positive|negative> <x|y|z> does not match the
 // definition in the cube map!" and is allocated at the edge size without data.
 // Mipmaps are not generated here.
-class TextureControlCubeMap : public Resource::BasicCreateController<Texture>
+class TextureControlCubeMap : public Resource::BasicCreateController<Texture>, public TextureSampling<TextureControlCubeMap>
 {
 public:
-    explicit TextureControlCubeMap(GLsizei edge = 0) : mEdge(edge) {}
+    explicit TextureControlCubeMap(GLsizei edge = 0)
+        : TextureSampling(GL_LINEAR_MIPMAP_LINEAR, GL_CLAMP_TO_EDGE), mEdge(edge)
+    {
+    }
 
     TextureControlCubeMap& edge(GLsizei value) { mEdge = value; return *this; }
     TextureControlCubeMap& internalFormat(GLenum value) { mInternalFormat = value; return *this; }
     TextureControlCubeMap& format(GLenum value) { mFormat = value; return *this; }
     TextureControlCubeMap& type(GLenum value) { mType = value; return *this; }
-    TextureControlCubeMap& minFilter(GLint value) { mMinFilter = value; return *this; }
-    TextureControlCubeMap& magFilter(GLint value) { mMagFilter = value; return *this; }
-    TextureControlCubeMap& anisotropicFilter(GLfloat value) { mAnisotropicFilter = value; return *this; }
-    TextureControlCubeMap& wrap(GLint s, GLint t = 0, GLint r = 0)
-    {
-        mWrapS = s;
-        mWrapT = t;
-        mWrapR = r;
-        return *this;
-    }
 
     // face 0..5 = +X, -X, +Y, -Y, +Z, -Z; null leaves the face out.
     TextureControlCubeMap& face(int index, std::shared_ptr<TextureData> image);
@@ -52,12 +46,6 @@ private:
     GLenum mInternalFormat = GL_RGBA;
     GLenum mFormat = GL_RGBA;
     GLenum mType = GL_UNSIGNED_BYTE;
-    GLint mMinFilter = GL_LINEAR_MIPMAP_LINEAR;
-    GLint mMagFilter = GL_LINEAR;
-    GLfloat mAnisotropicFilter = 0.0f;
-    GLint mWrapS = GL_CLAMP_TO_EDGE;
-    GLint mWrapT = GL_CLAMP_TO_EDGE;
-    GLint mWrapR = GL_CLAMP_TO_EDGE;
     std::array<std::shared_ptr<TextureData>, 6> mFaces;
 };
 

@@ -16,7 +16,8 @@ bool usesMipmaps(GLint filter)
 } // namespace
 
 TextureControlFile::TextureControlFile(const std::string& filename)
-    : FileController<Texture>(filename, Base::Settings::the()->getFullTexturePath())
+    : FileController<Texture>(filename, Base::Settings::the()->getFullTexturePath()),
+      TextureSampling(GL_LINEAR_MIPMAP_LINEAR, 0)
 {
 }
 
@@ -38,10 +39,7 @@ void TextureControlFile::upload(Texture& texture, const TextureData& data) const
     texture.setType(data.type);
     texture.setSize(data.width, data.height, 0);
     texture.setImageData2D(data.data.data());
-    texture.setMinFilter(mMinFilter);
-    texture.setMagFilter(mMagFilter);
-    texture.setWrap(mWrapS, mWrapT, mWrapR);
-    texture.setAnisotropicFilter(mAnisotropicFilter);
+    applySampling(texture);
     if (usesMipmaps(mMinFilter))
         texture.generateMipmaps();
 }

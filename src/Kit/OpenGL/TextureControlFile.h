@@ -2,6 +2,7 @@
 
 #include "Kit/OpenGL/GL.h"
 #include "Kit/OpenGL/Texture.h"
+#include "Kit/OpenGL/TextureSampling.h"
 #include "Kit/OpenGL/TextureData.h"
 #include "Kit/Resource/FileController.h"
 
@@ -15,24 +16,12 @@ namespace Kit::OpenGL {
 // linear-mipmap-linear minification, linear magnification, mipmaps generated.
 // Used through FileManager<Texture> (cached by file name, reloaded in place
 // when the file changes) or on its own with create().
-class TextureControlFile : public Resource::FileController<Texture>
+class TextureControlFile : public Resource::FileController<Texture>, public TextureSampling<TextureControlFile>
 {
 public:
     explicit TextureControlFile(const std::string& filename);
     ~TextureControlFile() override = default;
 
-    TextureControlFile& minFilter(GLint value) { mMinFilter = value; return *this; }
-    TextureControlFile& magFilter(GLint value) { mMagFilter = value; return *this; }
-    // Applied only when above 0.
-    TextureControlFile& anisotropicFilter(GLfloat value) { mAnisotropicFilter = value; return *this; }
-    // 0 leaves an axis at its default.
-    TextureControlFile& wrap(GLint s, GLint t = 0, GLint r = 0)
-    {
-        mWrapS = s;
-        mWrapT = t;
-        mWrapR = r;
-        return *this;
-    }
     TextureControlFile& wrapRepeat() { return wrap(GL_REPEAT, GL_REPEAT, GL_REPEAT); }
 
     // The texture, or null (with a log line naming the file) when the file is
@@ -48,12 +37,6 @@ private:
     std::shared_ptr<TextureData> decode() const;
     void upload(Texture& texture, const TextureData& data) const;
 
-    GLint mMinFilter = GL_LINEAR_MIPMAP_LINEAR;
-    GLint mMagFilter = GL_LINEAR;
-    GLfloat mAnisotropicFilter = 0.0f;
-    GLint mWrapS = 0;
-    GLint mWrapT = 0;
-    GLint mWrapR = 0;
 };
 
 } // namespace Kit::OpenGL
