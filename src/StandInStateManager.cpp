@@ -1,17 +1,25 @@
 #include "StandInStateManager.h"
 
 #include "PlaceholderState.h"
+#include "Scene/Wii/WiiControllerSingleton.h"
 #include "Settings/SettingsTable.h"
 
 StandInStateManager::StandInStateManager(const std::shared_ptr<Keyboard>& keyboard,
                                          const std::shared_ptr<Mouse>& mouse)
-    : StateManager(keyboard, mouse)
+    : StateManager(keyboard, mouse, hooks())
 {
     createSettings();
     createDeferredTextures();
     createRenderers();
     createScenes();
     createStates();
+}
+
+StateManagerHooks StandInStateManager::hooks()
+{
+    StateManagerHooks hooks;
+    hooks.shareKeyboard = &WiiControllerSingleton::shareKeyboard;
+    return hooks;
 }
 
 void StandInStateManager::createSettings()

@@ -19,4 +19,8 @@ public:
     void createStates() override;
     void createDeferredTextures() override {}
     void restartGame(bool, bool, bool) override {}
+
+private:
+    // The Wii remote controller receives the keyboard.
+    static StateManagerHooks hooks();
 };
