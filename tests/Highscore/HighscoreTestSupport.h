@@ -1,36 +1,24 @@
 #pragma once
 
 #include "CapturedStdout.h"
+#include "TempHome.h"
 
 #include "Highscore/HighscoreRecord.h"
 #include "Highscore/LocalHighscore.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace HighscoreTest {
 
 using TestSupport::CapturedStdout;
-
-inline std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-inline void writeFile(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-}
+using TestSupport::readFile;
+using TestSupport::writeFile;
 
 // Records with scores given, named "P<score>", seconds = score / 10.
 inline std::vector<HighscoreRecord> recordsWithScores(const std::vector<std::int64_t>& scores)
@@ -48,24 +36,15 @@ protected:
     void SetUp() override
     {
         LocalHighscore::destroy();
-        std::string pattern = (std::filesystem::temp_directory_path() / "toruna-highscore.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mHome = pattern;
-        if (const char* old = std::getenv("HOME"))
-            mOldHome = old;
-        ::setenv("HOME", mHome.c_str(), 1);
+        mTempHome = std::make_unique<TestSupport::TempHome>("toruna-highscore");
+        mHome = mTempHome->path();
         std::filesystem::create_directories(folder());
     }
 
     void TearDown() override
     {
         LocalHighscore::destroy();
-        if (mOldHome.empty())
-            ::unsetenv("HOME");
-        else
-            ::setenv("HOME", mOldHome.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(mHome, ignored);
+        mTempHome.reset();
     }
 
     std::filesystem::path folder() const { return mHome / ".toruna"; }
@@ -81,8 +60,8 @@ protected:
         return names;
     }
 
+    std::unique_ptr<TestSupport::TempHome> mTempHome;
     std::filesystem::path mHome;
-    std::string mOldHome;
 };
 
 } // namespace HighscoreTest

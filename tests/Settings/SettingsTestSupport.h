@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CapturedStdout.h"
+#include "TempHome.h"
 
 #include "Kit/Utils/Log.h"
 #include "Settings/Resolution.h"
@@ -12,12 +13,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 namespace SettingsTest {
 
 using TestSupport::CapturedStdout;
+using TestSupport::readFile;
+using TestSupport::writeFile;
 
 // Lets a test throw a store away, as a new process would start without it.
 template <typename T>
@@ -52,20 +56,6 @@ std::shared_ptr<Settings<T>> restartStore()
     return Settings<T>::the();
 }
 
-inline std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-inline void writeFile(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-}
-
 // Every test starts without stores, in a HOME of its own that it may fill.
 class FreshHome : public ::testing::Test
 {
@@ -73,23 +63,14 @@ protected:
     void SetUp() override
     {
         forgetAllStores();
-        std::string pattern = (std::filesystem::temp_directory_path() / "toruna-settings.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mHome = pattern;
-        if (const char* old = std::getenv("HOME"))
-            mOldHome = old;
-        ::setenv("HOME", mHome.c_str(), 1);
+        mTempHome = std::make_unique<TestSupport::TempHome>("toruna-settings");
+        mHome = mTempHome->path();
     }
 
     void TearDown() override
     {
         forgetAllStores();
-        if (mOldHome.empty())
-            ::unsetenv("HOME");
-        else
-            ::setenv("HOME", mOldHome.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(mHome, ignored);
+        mTempHome.reset();
     }
 
     std::filesystem::path folder() const { return mHome / ".toruna"; }
@@ -101,8 +82,8 @@ protected:
         writeFile(file(tag), text);
     }
 
+    std::unique_ptr<TestSupport::TempHome> mTempHome;
     std::filesystem::path mHome;
-    std::string mOldHome;
 };
 
 } // namespace SettingsTest
