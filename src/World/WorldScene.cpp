@@ -79,6 +79,13 @@ void WorldScene::deleteEntity(Entity* entity, bool fromChunks)
         // The entity's octree item dies with it; no chunk may keep listing it.
         chunk->forgetOctreeItemOf(entity);
     }
+    unregisterEntity(entity);
+    // Every list has let go of it; the owner's pointer ends here.
+    std::unique_ptr<Entity> owned(entity);
+}
+
+void WorldScene::unregisterEntity(Entity* entity)
+{
     eraseAll(mEntities, entity);
     eraseAll(mColliders, entity);
     mMovingEntities.erase(std::remove_if(mMovingEntities.begin(), mMovingEntities.end(),
@@ -87,8 +94,6 @@ void WorldScene::deleteEntity(Entity* entity, bool fromChunks)
                                          }),
                           mMovingEntities.end());
     eraseAll(mFreeEntities, entity);
-    // Every list has let go of it; the owner's pointer ends here.
-    std::unique_ptr<Entity> owned(entity);
 }
 
 void WorldScene::registerAnimatedEntityThatHasLeftAChunk(Entity* entity)

@@ -36,6 +36,9 @@ public:
     // Removes the entity from every list and destroys it. With fromChunks it
     // first leaves every chunk's lists and lane placements. Null is ignored.
     void deleteEntity(Entity* entity, bool fromChunks);
+    // Removes every occurrence of the entity from the world entities, the
+    // colliders, the moving entities and the free entities; it stays alive.
+    void unregisterEntity(Entity* entity);
 
     // Gives an animated entity that left its chunk to the first chunk (oldest
     // first) whose box holds it, else keeps it in mFreeEntities.

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Scene/GeneratorConfiguration.h"
+#include "Scene/Player.h"
+#include "Scene/SceneGame.h"
+#include "Settings/SettingsTable.h"
+#include "World/Chunk.h"
+#include "World/Entity.h"
+#include "World/EntityLane.h"
+#include "World/Lane.h"
+#include "World/Track.h"
+#include "WorldObjectsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace SceneGameTest {
+
+// One straight six-lane track across the chunk, its lanes continuing the
+// previous chunk's last track, with a few items, a blocker and a background
+// asteroid on it: a course as cheap to lay as can be.
+inline void layStraightCourse(Chunk& chunk, GeneratorConfiguration& configuration)
+{
+    const float length = chunk.getBoundsMax().x - chunk.getBoundsMin().x;
+    const std::vector<float> values = {0, 0, 0, 0, 1, 0, length / 2, 0, 0, 0, 1, 0, length, 0, 0, 0, 1, 0};
+    chunk.expandBounds(0.0f, -50.0f, -50.0f, length, 50.0f, 50.0f);
+    Track* track = chunk.createTrack(values, configuration.mLanesPerTrack, {0, 1, 2, 3, 4, 5}, false);
+    track->setLevel(static_cast<int>(configuration.mLevel));
+    if (Track* previous = chunk.getLinkedTrack())
+        previous->setSuccessor(track, 0, 0);
+    chunk.setLastTrack(track);
+    track->addEntity(100, 1, 0.0f, 1);
+    track->addEntity(300, 2, 0.0f, 14);
+    track->addEntity(500, 3, 0.0f, 20);
+    track->addEntity(700, 0, 0.0f, 40);
+}
+
+// The game's settings and entity types (without models), as the scene needs them.
+class SceneFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { registerSettingsTable(); }
+
+    // A scene after init with entity types that have no models; the straight
+    // course unless real is set.
+    static std::shared_ptr<SceneGame> makeScene(unsigned int seed = 7, bool real = false)
+    {
+        auto scene = SceneGame::create(seed);
+        scene->setResourceLoader(std::make_shared<WorldObjectsTest::NoFilesLoader>());
+        if (!real)
+            scene->setChunkFiller(layStraightCourse);
+        scene->init();
+        return scene;
+    }
+
+    // Puts the ship on lane 0 of the first track of the chunk at delta 0.
+    static void moveShipTo(SceneGame& scene, Chunk* chunk)
+    {
+        scene.mPlayer->mLane = chunk->getTracks().front()->getLanes().front();
+        scene.mPlayer->mDelta = 0.0f;
+        scene.mPlayer->updatePosition();
+    }
+};
+
+// An entity that counts how many of its kind are alive.
+class CountedEntity : public Entity
+{
+public:
+    explicit CountedEntity(const glm::vec3& position) : Entity(nullptr, translation(position)) { ++alive; }
+    ~CountedEntity() override { --alive; }
+    static glm::mat4 translation(const glm::vec3& p)
+    {
+        glm::mat4 m(1.0f);
+        m[3] = glm::vec4(p, 1.0f);
+        return m;
+    }
+    static inline int alive = 0;
+};
+
+// A lane entity (as a rocket is) that counts how many of its kind are alive.
+class CountedLaneEntity : public EntityLane
+{
+public:
+    CountedLaneEntity(Lane* lane, float delta) : EntityLane(nullptr, lane->sampleAt(delta), lane, delta) { ++alive; }
+    ~CountedLaneEntity() override { --alive; }
+    static inline int alive = 0;
+};
+
+} // namespace SceneGameTest
