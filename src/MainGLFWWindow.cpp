@@ -87,7 +87,6 @@ MainGLFWWindow::~MainGLFWWindow()
 {
     if (!quitRequested)
         closefunction();
-    stateManager.reset();
     shutDownGL();
     mouse.reset();
     keyboard.reset();
@@ -95,10 +94,15 @@ MainGLFWWindow::~MainGLFWWindow()
 
 void MainGLFWWindow::shutDownGL()
 {
-    // Every OpenGL object goes while the context is still current; the window
+    // Every OpenGL object goes while the context is still current: the states
+    // with what they own, then everything the kit and the layers above it
+    // cache, the profiler's queries and the default vertex array. The window
     // system shuts down last, once.
-    if (mWindow) {
+    if (mWindow)
         glfwMakeContextCurrent(mWindow);
+    stateManager.reset();
+    if (mWindow) {
+        Kit::releaseCachedObjects();
         GPUProfiler::clearAll();
         mDefaultVertexArray.reset();
         glfwDestroyWindow(mWindow);

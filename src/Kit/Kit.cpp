@@ -8,6 +8,7 @@
 #include "Kit/OpenGL/VertexArrayObject.h"
 #include "Kit/Resource/FileManager.h"
 #include "Kit/Resource/MultiFileManager.h"
+#include "Kit/Resource/ReleaseRegistry.h"
 #include "Kit/Utils/Log.h"
 
 namespace Kit {
@@ -47,6 +48,12 @@ void reloadChangedFiles()
     Resource::MultiFileManager<OpenGL::ShaderProgram>::the()->updateAll();
     Resource::FileManager<OpenGL::VertexArrayObject>::the()->updateAll();
     Resource::FileManager<OpenGL::Texture>::the()->updateAll();
+}
+
+void releaseCachedObjects()
+{
+    const std::size_t count = Resource::ReleaseRegistry::releaseAll();
+    Utils::debug() << "Kit: released the OpenGL objects of " << count << " caches" << std::endl;
 }
 
 } // namespace Kit

@@ -14,4 +14,10 @@ bool init();
 // holder sees the new content; a failed reload keeps the old one and logs.
 void reloadChangedFiles();
 
+// Lets go of every OpenGL object the kit and the layers above it keep beyond a
+// frame (everything registered with Resource::ReleaseRegistry), while the
+// context is still current: the window calls it right before it shuts the
+// window system down. The caches stay usable and load anew when asked.
+void releaseCachedObjects();
+
 } // namespace Kit

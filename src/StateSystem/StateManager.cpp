@@ -4,6 +4,7 @@
 #include "Kit/Animations/AnimationManager.h"
 #include "Kit/OpenGL/Texture.h"
 #include "Mouse.h"
+#include "Settings/MainThreadQueue.h"
 #include "Settings/Settings.h"
 #include "StateSystem/State.h"
 
@@ -66,6 +67,9 @@ void StateManager::advanceAnimations(float seconds)
 
 void StateManager::update(float seconds)
 {
+    // What other threads (highscore requests, the Wii remote) handed over
+    // since the last frame arrives before anything reads it.
+    MainThreadQueue::runPending();
     advanceAnimations(seconds);
     if (mCurrentState)
         mCurrentState->update(seconds);

@@ -51,7 +51,8 @@ public:
     // changes nothing.
     virtual void switchToState(const std::string& name, bool reset);
 
-    // One frame: advances the animations by max(1, whole milliseconds), updates
+    // One frame: runs the work other threads posted to the MainThreadQueue,
+    // advances the animations by max(1, whole milliseconds), updates
     // the current state, then ages the keys and buttons and zeroes the relative
     // mouse movement.
     virtual void update(float seconds);

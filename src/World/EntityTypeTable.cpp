@@ -1,6 +1,7 @@
 #include "World/EntityTypeTable.h"
 
 #include "Kit/Resource/NameManager.h"
+#include "Kit/Resource/ReleaseRegistry.h"
 #include "World/EntityResourceLoader.h"
 #include "World/EntityResourceLoaderKit.h"
 
@@ -158,6 +159,9 @@ glm::vec4 EntityTypeTable::colorOf(const Row& row, const std::vector<glm::vec4>&
 void EntityTypeTable::createEntityTypes(const std::vector<glm::vec4>& laneColors, EntityResourceLoader& loader)
 {
     auto registry = Kit::Resource::NameManager<EntityType>::the();
+    // The types hold models and textures: they go before the window system does.
+    Kit::Resource::ReleaseRegistry::add("entity types",
+                                        [] { Kit::Resource::NameManager<EntityType>::the()->clear(); });
     for (const Row& row : rows()) {
         EntityType::ConstVertexArrayObjectPtr models[3];
         const int modelCount = row.build == Build::ThreeModels ? 3 : 1;

@@ -17,7 +17,10 @@ Lane::Lane(Track* track, float offset, unsigned int color)
             mLength += glm::distance(q1, q0);
         }
     }
-    if (mLength > 0.0f) {
+    // A lane shorter than this counts as none: its inverse length would carry
+    // a mover across it (and round a cycle of such lanes) in steps too large to count.
+    constexpr float kShortestLane = 1e-4f;
+    if (mLength >= kShortestLane) {
         mInvLength = 1.0f / mLength;
     } else {
         mInvLength = 0.0f;

@@ -46,7 +46,8 @@ public:
     float getOffset() const { return mOffset; }
     void setOffset(float offset) { mOffset = offset; }
     float getLength() const { return mLength; }
-    // 1 / length; 0 for a lane of no length, so that nothing moves along it.
+    // 1 / length; 0 for a lane of no length (shorter than 1e-4), so that nothing
+    // moves along it.
     float getInvLength() const { return mInvLength; }
     std::uint8_t getColor() const { return mColor; }
     void setColor(unsigned int color) { mColor = static_cast<std::uint8_t>(color); }

@@ -1,14 +1,81 @@
 #include "Keyboard.h"
+#include "Kit/OpenGL/ShaderProgram.h"
+#include "Kit/OpenGL/Texture.h"
+#include "Kit/OpenGL/TextureControlFile.h"
+#include "Kit/OpenGL/VertexArrayObject.h"
+#include "Kit/OpenGL/VertexArrayObjectControlFile.h"
+#include "Kit/Resource/FileManager.h"
+#include "Kit/Resource/MultiFileManager.h"
+#include "Kit/Resource/ReleaseRegistry.h"
 #include "MainGLFWWindow.h"
 #include "Mouse.h"
 #include "Settings/AttributeManager.h"
 #include "Settings/Enum.h"
+#include "Settings/MainThreadQueue.h"
 #include "Settings/Settings.h"
 #include "StateSystem/StateManager.h"
 
 #include "GLTestEnvironment.h"
 
+#include <GL/glx.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Counts the OpenGL deletions made with and without a current context. GLEW's
+// entry points are plain function pointers, so the test puts its own in front.
+namespace DeleteWatch {
+
+int withContext = 0;
+int withoutContext = 0;
+PFNGLDELETEPROGRAMPROC realDeleteProgram = nullptr;
+PFNGLDELETEVERTEXARRAYSPROC realDeleteVertexArrays = nullptr;
+PFNGLDELETEBUFFERSPROC realDeleteBuffers = nullptr;
+
+bool note()
+{
+    const bool current = glXGetCurrentContext() != nullptr;
+    ++(current ? withContext : withoutContext);
+    return current;
+}
+
+void APIENTRY deleteProgram(GLuint program)
+{
+    if (note())
+        realDeleteProgram(program);
+}
+
+void APIENTRY deleteVertexArrays(GLsizei n, const GLuint* arrays)
+{
+    if (note())
+        realDeleteVertexArrays(n, arrays);
+}
+
+void APIENTRY deleteBuffers(GLsizei n, const GLuint* buffers)
+{
+    if (note())
+        realDeleteBuffers(n, buffers);
+}
+
+// After the window has loaded the entry points.
+void install()
+{
+    realDeleteProgram = __glewDeleteProgram;
+    realDeleteVertexArrays = __glewDeleteVertexArrays;
+    realDeleteBuffers = __glewDeleteBuffers;
+    __glewDeleteProgram = &deleteProgram;
+    __glewDeleteVertexArrays = &deleteVertexArrays;
+    __glewDeleteBuffers = &deleteBuffers;
+}
+
+} // namespace DeleteWatch
+
+} // namespace
 
 // The real window on the test display; every test runs in a process of its own.
 class WindowTest : public ::testing::Test
@@ -149,4 +216,83 @@ TEST_F(WindowTest, ResizeStoresTheNewSize)
     window->resizeGL(800, 600);
     EXPECT_EQ(Settings<unsigned int>::the()->get("GFX_ScreenWidth"), 800u);
     EXPECT_EQ(Settings<unsigned int>::the()->get("GFX_ScreenHeight"), 600u);
+}
+
+// The real window started in the assembled data folder, so the loading screen
+// and what the test asks for are loaded.
+class WindowWithDataTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        mPrevious = std::filesystem::current_path();
+        std::filesystem::current_path(TORUNA_TEST_DATA_DIR);
+        WindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        std::filesystem::current_path(mPrevious);
+    }
+    std::filesystem::path mPrevious;
+};
+
+TEST_F(WindowWithDataTest, ShutDownReleasesEveryCachedOpenGLObjectWhileTheContextIsCurrent)
+{
+    using namespace Kit::OpenGL;
+    using namespace Kit::Resource;
+    // The loading screen's program is cached; a model and a picture join it.
+    auto programs = MultiFileManager<ShaderProgram>::the();
+    ASSERT_GE(programs->size(), 1u);
+    std::vector<std::weak_ptr<const void>> held;
+    for (const auto& [name, entry] : *programs)
+        held.push_back(entry.resource);
+    held.push_back(FileManager<VertexArrayObject>::the()->get(VertexArrayObjectControlFile("Quad.obj")));
+    held.push_back(FileManager<Texture>::the()->get(TextureControlFile("loadingScreen.png")));
+    for (const auto& object : held)
+        ASSERT_FALSE(object.expired());
+
+    bool contextAtRelease = false;
+    ReleaseRegistry::add("window test probe",
+                         [&contextAtRelease] { contextAtRelease = glXGetCurrentContext() != nullptr; });
+    DeleteWatch::install();
+    MainGLFWWindow::destroyInstance();
+    window = nullptr;
+    ReleaseRegistry::remove("window test probe");
+
+    EXPECT_TRUE(contextAtRelease) << "released after the context was gone";
+    for (const auto& object : held)
+        EXPECT_TRUE(object.expired()) << "still held after the window system shut down";
+    EXPECT_EQ(programs->size(), 0u);
+    EXPECT_GT(DeleteWatch::withContext, 0);
+
+    // What the end of the program finds in the caches: nothing left to delete.
+    ReleaseRegistry::releaseAll();
+    programs.reset();
+    EXPECT_EQ(DeleteWatch::withoutContext, 0);
+}
+
+TEST_F(WindowTest, EachFrameRunsWhatOtherThreadsPosted)
+{
+    AttributeManager::get<bool>("HasPressedChar")->set(false);
+    std::vector<int> order;
+    std::thread worker([&order] {
+        for (int i = 0; i < 3; ++i)
+            MainThreadQueue::post([&order, i] { order.push_back(i); });
+        MainThreadQueue::postSet<bool>("HasPressedChar", true);
+    });
+    worker.join();
+    EXPECT_TRUE(order.empty()) << "posted work runs on the main thread, in a frame";
+    window->paintGL();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(hasChar());
+
+    // What a task posts in turn arrives with a later frame.
+    MainThreadQueue::post([&order] {
+        order.push_back(3);
+        MainThreadQueue::post([&order] { order.push_back(4); });
+    });
+    window->paintGL();
+    window->paintGL();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }

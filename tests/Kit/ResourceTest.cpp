@@ -1,6 +1,7 @@
 #include "Kit/Base/FileHelpers.h"
 #include "Kit/Resource/FileManager.h"
 #include "Kit/Resource/NameManager.h"
+#include "Kit/Resource/ReleaseRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -122,4 +124,37 @@ TEST(NameManager, AddReplacesQueryMissesGetCreatesOnce)
     for (auto& [name, thing] : names)
         order += name;
     EXPECT_EQ(order, "Bab");
+}
+
+TEST(ReleaseRegistry, ReleasesLatestFirstReplacesByNameAndCachesLoadAnew)
+{
+    using Kit::Resource::ReleaseRegistry;
+    std::vector<std::string> calls;
+    ReleaseRegistry::add("test lower", [&calls] { calls.push_back("lower"); });
+    ReleaseRegistry::add("test upper", [&calls] { calls.push_back("wrong"); });
+    ReleaseRegistry::add("test upper", [&calls] { calls.push_back("upper"); });
+    ReleaseRegistry::add("test empty", nullptr);
+    EXPECT_FALSE(ReleaseRegistry::contains("test empty"));
+
+    // A file manager registers itself when it is made, and comes back empty.
+    auto& notes = *Kit::Resource::FileManager<Note>::the();
+    write(folder() + "r.txt", "kept");
+    auto held = notes.get(NoteControlFile("r.txt", folder()));
+    ASSERT_NE(held, nullptr);
+    std::weak_ptr<Note> cached = held;
+    held.reset();
+
+    const std::size_t before = ReleaseRegistry::releaseAll();
+    EXPECT_GE(before, 3u);
+    EXPECT_EQ(calls, (std::vector<std::string>{"upper", "lower"}));
+    EXPECT_TRUE(cached.expired());
+    EXPECT_FALSE(notes.exists("r.txt"));
+    EXPECT_EQ(notes.get(NoteControlFile("r.txt", folder()))->text, "kept");
+
+    // Functions stay registered until removed.
+    ReleaseRegistry::remove("test upper");
+    calls.clear();
+    EXPECT_EQ(ReleaseRegistry::releaseAll(), before - 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"lower"}));
+    ReleaseRegistry::remove("test lower");
 }

@@ -113,3 +113,50 @@ TEST_F(EntityLaneTest, PositionsFollowTheChainBothWays)
     expected[3] += 2.0f * expected[1];
     EXPECT_EQ(back, expected);
 }
+
+// A ring of very short lanes must not keep a step walking for ever: a lane
+// shorter than 1e-4 moves nothing (like a lane of no length), and one step
+// passes at most 1000 lanes, then rests at the end of the lane it reached.
+// Ordinary steps across such lanes still carry the overshoot over.
+TEST_F(EntityLaneTest, StepsEndOnRingsOfVeryShortLanes)
+{
+    struct Case {
+        const char* name;
+        float length;
+        int ringSize;
+        float speed;
+        float expectedDelta;
+        int expectedLane; // index in the ring
+    };
+    const Case cases[] = {
+        {"one lane of 1e-7 linked to itself", 1e-7f, 1, 50.0f, 0.0f, 0},
+        {"two lanes of 1e-7 in a ring", 1e-7f, 2, 1e6f, 0.0f, 0},
+        {"one lane of 1e-3 linked to itself", 1e-3f, 1, 1e6f, 1.0f, 0},
+        {"three lanes of 1e-3 in a ring, a huge step", 1e-3f, 3, 1e30f, 1.0f, 1000 % 3},
+        {"three lanes of 1e-3 in a ring, two and a half lanes", 1e-3f, 3, 2.5e-3f, 0.5f, 2},
+    };
+    auto type = scaledType(1.0f);
+    float x0 = 1000.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturedStdout out;
+        Chunk* chunk = addChunk(x0);
+        x0 += 1000.0f;
+        std::vector<Lane*> ring;
+        for (int i = 0; i < c.ringSize; ++i)
+            ring.push_back(addStraightTrack(chunk, c.length, 1)->getLanes()[0]);
+        for (int i = 0; i < c.ringSize; ++i)
+            Lane::link(ring[i], ring[(i + 1) % c.ringSize]);
+
+        EntityLane e(type.get(), ring[0]->sampleAt(0.0f), ring[0], 0.0f);
+        e.mSpeed = c.speed;
+        e.mAcceleration = 0.0f;
+        ControlEntity::update(1.0f, &e);
+        EXPECT_NEAR(e.mDelta, c.expectedDelta, 0.01f);
+        EXPECT_EQ(e.mLane, ring[c.expectedLane]);
+        EXPECT_EQ(e.getPositionMatrix(), e.mLane->sampleAt(e.mDelta));
+        if (c.length < 1e-4f) {
+            EXPECT_EQ(out.count("Warning: Lane::Lane: the lane has no length"), c.ringSize);
+        }
+    }
+}

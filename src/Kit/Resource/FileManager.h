@@ -2,9 +2,12 @@
 
 #include "Kit/Base/Singleton.h"
 #include "Kit/Resource/FileController.h"
+#include "Kit/Resource/ReleaseRegistry.h"
 #include "Kit/Resource/ResourceCache.h"
 
 #include <memory>
+#include <string>
+#include <typeinfo>
 #include <type_traits>
 
 namespace Kit::Resource {
@@ -27,7 +30,12 @@ public:
 
 private:
     friend class Base::Singleton<FileManager<T>>;
-    FileManager() = default;
+    FileManager()
+    {
+        // Its objects go while the context is still current.
+        ReleaseRegistry::add(std::string("FileManager ") + typeid(T).name(),
+                             [] { FileManager::the()->clear(); });
+    }
 };
 
 } // namespace Kit::Resource

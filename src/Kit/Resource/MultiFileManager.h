@@ -3,9 +3,12 @@
 #include "Kit/Base/Singleton.h"
 #include "Kit/Resource/BasicCreateController.h"
 #include "Kit/Resource/BasicUpdateController.h"
+#include "Kit/Resource/ReleaseRegistry.h"
 #include "Kit/Resource/ResourceCache.h"
 
 #include <memory>
+#include <string>
+#include <typeinfo>
 
 namespace Kit::Resource {
 
@@ -27,7 +30,12 @@ public:
 
 private:
     friend class Base::Singleton<MultiFileManager<T>>;
-    MultiFileManager() = default;
+    MultiFileManager()
+    {
+        // Its objects go while the context is still current.
+        ReleaseRegistry::add(std::string("MultiFileManager ") + typeid(T).name(),
+                             [] { MultiFileManager::the()->clear(); });
+    }
 };
 
 } // namespace Kit::Resource

@@ -44,6 +44,13 @@ public:
         return object;
     }
 
+    // Forgets every entry (for instance, from a ReleaseRegistry function).
+    void clear()
+    {
+        Map gone;
+        gone.swap(mObjects);
+    }
+
     bool exists(const std::string& name) const { return mObjects.count(name) != 0; }
     std::size_t size() const { return mObjects.size(); }
 

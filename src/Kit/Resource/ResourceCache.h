@@ -12,8 +12,9 @@ namespace Kit::Resource {
 // copy of the controller that made it. The first request for a name loads it
 // through a copy of the caller's controller; later requests return the same
 // object without looking at any file. A failed load stores nothing, so the next
-// request tries again. Entries stay until the program ends; updateAll() lets
-// every controller reload its resource in place.
+// request tries again. Entries stay until clear() (the file managers clear
+// themselves through the ReleaseRegistry before the window system shuts down);
+// updateAll() lets every controller reload its resource in place.
 template <typename T, typename ControllerBase>
 class ResourceCache
 {
@@ -39,6 +40,13 @@ public:
     {
         for (auto& [name, entry] : mResources)
             entry.controller->update(entry.resource);
+    }
+
+    // Forgets every entry; a resource goes once its other holders let go too.
+    void clear()
+    {
+        Map gone;
+        gone.swap(mResources); // destructors that ask the cache again find it empty
     }
 
     typename Map::iterator begin() { return mResources.begin(); }
