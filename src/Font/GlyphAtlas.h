@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Font/FontData.h"
+#include "Font/TextureGlyph.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The single-channel atlas of a texture font: the coverage bitmaps of a
+// character set packed row by row into a square image, every glyph in a cell
+// one line high with its baseline on a common row of the cell, 10 texels
+// between glyphs. The side starts as the power of two whose square holds the
+// line height times the total width; when the rows do not fit, the side
+// doubles and the glyphs are laid out again.
+class GlyphAtlas
+{
+public:
+    // Horizontal gap between two glyphs, in texels.
+    static constexpr int kGap = 10;
+    // The side is not enlarged past this; glyphs beyond it are left out.
+    static constexpr int kMaxSide = 8192;
+
+    struct Placement
+    {
+        unsigned char byte;
+        TextureGlyph window;
+    };
+
+    // Lays out the glyphs of every byte of the set, in order (a repeated
+    // byte takes a cell each time).
+    GlyphAtlas(const FontData& data, const std::string& charSet);
+
+    int getSide() const { return mSide; }
+    int getLineHeight() const { return mLineHeight; }
+    // Rows top first, side bytes each; 0 outside every glyph.
+    const std::vector<std::uint8_t>& getImage() const { return mImage; }
+    // One entry per byte of the set, in its order.
+    const std::vector<Placement>& getPlacements() const { return mPlacements; }
+
+    // The first side, from the product of line height and total width.
+    static int initialSide(int lineHeight, int totalWidth);
+
+private:
+    bool fits(const FontData& data, const std::string& charSet, int side) const;
+    void draw(const FontData& data, const std::string& charSet);
+
+    int mMaxTop = 0;
+    int mLineHeight = 0;
+    int mSide = 1;
+    std::vector<std::uint8_t> mImage;
+    std::vector<Placement> mPlacements;
+};

@@ -1,0 +1,72 @@
+#include "Font/TextureFontControlFile.h"
+
+#include "Font/GlyphAtlas.h"
+#include "Font/TextureFont.h"
+
+#include "Kit/OpenGL/ArrayBufferControl.h"
+#include "Kit/OpenGL/ShaderProgramControlFiles.h"
+#include "Kit/OpenGL/ShaderProgramObjectControl.h"
+#include "Kit/OpenGL/TextureControl.h"
+#include "Kit/OpenGL/VertexArrayObjectControl.h"
+#include "Kit/Resource/MultiFileManager.h"
+
+using namespace Kit::OpenGL;
+
+std::map<std::string, std::shared_ptr<Font>> TextureFontControlFile::sFontMap;
+
+std::shared_ptr<Font> TextureFontControlFile::create()
+{
+    auto found = sFontMap.find(mFontName);
+    if (found != sFontMap.end())
+        return found->second;
+    std::shared_ptr<Font> font = FontControlFile::create();
+    sFontMap[mFontName] = font;
+    return font;
+}
+
+std::shared_ptr<Font> TextureFontControlFile::doCreate()
+{
+    return std::make_shared<TextureFont>();
+}
+
+bool TextureFontControlFile::doLoad(std::shared_ptr<Font>& font, const std::shared_ptr<const FontData>& data)
+{
+    auto textureFont = std::dynamic_pointer_cast<TextureFont>(font);
+    if (!textureFont || !data)
+        return false;
+
+    const GlyphAtlas atlas(*data, mCharSet);
+    for (const GlyphAtlas::Placement& p : atlas.getPlacements())
+        textureFont->setAdditionalGlyphInfo(p.byte, p.window.mOffset, p.window.mSize);
+    textureFont->mTextureGlyphs.resize(textureFont->mGlyphs.size());
+
+    auto texture = TextureControl()
+                       .size(atlas.getSide(), atlas.getSide())
+                       .internalFormat(GL_RED)
+                       .format(GL_RED)
+                       .type(GL_UNSIGNED_BYTE)
+                       .minFilter(GL_LINEAR_MIPMAP_LINEAR)
+                       .magFilter(GL_LINEAR)
+                       .wrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE)
+                       .create();
+    texture->setImageData2D(atlas.getImage().data());
+    texture->generateMipmaps();
+    textureFont->mAtlasTexture = texture;
+
+    const std::vector<glm::vec4> grid = TextureFont::quadGrid(mGridResolution);
+    textureFont->mQuadBuffer = ArrayBufferControl()
+                                   .usage(GL_STATIC_DRAW)
+                                   .attribute("aPosition", GL_FLOAT, 4)
+                                   .data(grid.data(), GLsizeiptr(grid.size() * sizeof(glm::vec4)))
+                                   .create();
+    textureFont->mQuadVAO = VertexArrayObjectControl(GL_TRIANGLES).arrayBuffer(textureFont->mQuadBuffer).create();
+
+    auto program = Kit::Resource::MultiFileManager<ShaderProgram>::the()->get(
+        ShaderProgramControlFiles("FontTexture.fsh")
+            .andFile("FontTexture.vsh")
+            .attributeLocations(textureFont->mQuadVAO->getAttributeLocations()));
+    ShaderProgramObjectControl control(program);
+    textureFont->updateUniformAttachments(control);
+    textureFont->mShaderProgram = control.create();
+    return true;
+}

@@ -1,0 +1,112 @@
+// Texture fonts on a real context: the cache of the font controller, the
+// atlas, and strings drawn into a framebuffer, whose ink must stay inside the
+// measured rectangle and show the text colour.
+#include "FontGLSupport.h"
+#include "FontTestSupport.h"
+
+#include "Font/String.h"
+#include "Font/TextureFont.h"
+#include "Font/TextureFontControlFile.h"
+
+#include "Kit/Kit.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+using namespace FontTest;
+
+namespace {
+
+class TextureFontGL : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite() { ASSERT_TRUE(Kit::init()); }
+
+protected:
+    void SetUp() override { useGameData(); }
+
+    static std::shared_ptr<Font> textureFont(const std::string& name)
+    {
+        TextureFontControlFile control(name);
+        control.mGridResolution = 2;
+        return control.create();
+    }
+};
+
+TEST_F(TextureFontGL, TheCacheHandsOutOneFontPerFile)
+{
+    CapturedStdout out;
+    auto optimus = textureFont("Optimus.ttf");
+    ASSERT_TRUE(optimus);
+    EXPECT_EQ(textureFont("Optimus.ttf"), optimus);
+    auto mono = textureFont("DejavuMono.ttf");
+    ASSERT_TRUE(mono);
+    EXPECT_NE(mono, optimus);
+    EXPECT_NE(mono->getStringWidth("iii"), optimus->getStringWidth("iii"));
+    EXPECT_EQ(out.text(), "");
+
+    auto font = std::dynamic_pointer_cast<TextureFont>(optimus);
+    ASSERT_TRUE(font);
+    ASSERT_TRUE(font->mAtlasTexture);
+    EXPECT_EQ(font->mAtlasTexture->getInternalFormat(), GLenum(GL_RED));
+    EXPECT_EQ(font->mAtlasTexture->getWidth(), font->mAtlasTexture->getHeight());
+    EXPECT_EQ(font->mTextureGlyphs.size(), font->mGlyphs.size());
+    EXPECT_EQ(font->mTextureGlyphs[' '], TextureGlyph()) << "the space has no cell";
+    EXPECT_GT(font->mTextureGlyphs['A'].mSize.x, 0.0f);
+    EXPECT_EQ(font->mCharSampler->getValue(), font->mAtlasTexture);
+    ASSERT_TRUE(font->mShaderProgram);
+    EXPECT_TRUE(font->mShaderProgram->getShaderProgram()) << "FontTexture shaders build";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // A font file that is not there: null, reported once, not tried again.
+    CapturedStdout missing;
+    EXPECT_EQ(textureFont("NoSuchFont.ttf"), nullptr);
+    EXPECT_EQ(textureFont("NoSuchFont.ttf"), nullptr);
+    EXPECT_EQ(missing.text(), "Error:   Freetype: File couldn't be opened!\n");
+}
+
+TEST_F(TextureFontGL, InkStaysInsideTheMeasuredRectangleInTheTextColour)
+{
+    auto font = textureFont("Optimus.ttf");
+    ASSERT_TRUE(font);
+    const int width = 640, height = 160;
+    TestSupport::RenderTarget target(width, height);
+    for (const std::string text : {"Toruna 42", "gjpqy|", "A\xC3\x84\xC3\xB6\xC2\xB0!"}) {
+        target.bind();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const float w = font->getStringWidth(text);
+        // The text's box (0..w wide, 0..1 high) sits in the middle of the frame.
+        const float left = -0.25f, right = w + 0.25f, bottom = -0.5f, top = 1.5f;
+        const glm::mat4 projection = glm::ortho(left, right, bottom, top);
+        String label(text, font);
+        glEnable(GL_BLEND);
+        label.render(projection, glm::mat4(1.0f), glm::vec4(1.0f, 0.5f, 0.25f, 1.0f), nullptr);
+        EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "blending is off after the text";
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+        const auto pixels = TestSupport::readPixels(0, 0, width, height);
+        auto toPixelX = [&](float x) { return (x - left) / (right - left) * float(width); };
+        auto toPixelY = [&](float y) { return (y - bottom) / (top - bottom) * float(height); };
+        int inside = 0, outside = 0, full = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* p = &pixels[std::size_t(y * width + x) * 4];
+                if (p[0] == 0)
+                    continue;
+                const bool within = float(x) >= toPixelX(0.0f) - 1.0f && float(x) <= toPixelX(w) + 1.0f &&
+                                    float(y) >= toPixelY(0.0f) - 1.0f && float(y) <= toPixelY(1.0f) + 1.0f;
+                (within ? inside : outside) += 1;
+                full += TestSupport::near({p[0], p[1], p[2], 255}, {255, 128, 64, 255}, 2) ? 1 : 0;
+                // Every inked pixel has the colour's hue, scaled by its coverage.
+                EXPECT_NEAR(float(p[1]) / float(p[0]), 0.5f, 0.05f + 2.0f / float(p[0]));
+            }
+        }
+        EXPECT_GT(inside, 500) << text;
+        EXPECT_EQ(outside, 0) << text;
+        EXPECT_GT(full, 100) << text << ": solid strokes show the colour itself";
+        saveArtifact("texture-font-rectangle-" + std::to_string(text.size()), width, height);
+    }
+}
+
+} // namespace
