@@ -1,7 +1,8 @@
 // What the GUI costs the main thread per frame while a run is played: the HUD's labels
 // follow their attributes, the HUD panel is laid out again and a label's colour is set
 // anew (a fresh 500 ms fade each frame), then the fades advance.
-#include "Font/Font.h"
+#include "FakeFont.h"
+
 #include "GUI/GuiFlowGridLayout.h"
 #include "GUI/GuiMenuScreen.h"
 #include "GUI/GuiPanel.h"
@@ -16,28 +17,10 @@
 
 namespace {
 
-// Measures like a font; draws nothing.
-class MeasuringFont : public Font
-{
-public:
-    MeasuringFont()
-    {
-        mBoundingBox = {0.0f, -0.25f, 1.0f, 1.0f};
-        mGlyphs.resize(128);
-        for (Glyph& glyph : mGlyphs) {
-            glyph.mWidth = 0.5f;
-            glyph.mAdvance = 0.6f;
-        }
-    }
-
-protected:
-    void doRenderString(const PatchList&) override {}
-};
-
 void HudFrame(benchmark::State& state)
 {
     const int labels = static_cast<int>(state.range(0));
-    auto font = std::make_shared<MeasuringFont>();
+    auto font = std::make_shared<FakeFont>();
     auto hud = std::make_shared<GUI::GuiPanel>("Panel");
     hud->setLayout(std::make_shared<GUI::GuiFlowGridLayout>(2, 0.01f));
     std::vector<std::shared_ptr<GUI::GuiString>> strings;

@@ -2,7 +2,7 @@
 
 #include "Font/Font.h"
 
-// A font without OpenGL for the widget tests: every glyph is 0.5 wide with an advance
+// A font without OpenGL for widget tests and benchmarks: every glyph is 0.5 wide with an advance
 // of 0.6, and the font is 1.25 high. Drawing only counts the texts.
 class FakeFont : public Font
 {
