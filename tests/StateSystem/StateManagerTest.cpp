@@ -1,6 +1,7 @@
 #include "Keyboard.h"
 #include "Kit/Animations/AnimationManager.h"
 #include "Mouse.h"
+#include "Settings/MainThreadQueue.h"
 #include "StateSystem/State.h"
 #include "StateSystem/StateManager.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The registries only hold these; the real ones live in higher layers.
@@ -228,6 +230,19 @@ TEST_F(StateManagerTest, AnimationsAdvanceBeforeTheStateUpdates)
     EXPECT_EQ(recorder->steps, (std::vector<unsigned>{1, 100, 40}));
     EXPECT_EQ(calls[0], "animation");
     EXPECT_EQ(calls[1], "Game.update");
+}
+
+TEST_F(StateManagerTest, WorkerResultsReachTheMainThreadBeforeTheStateUpdates)
+{
+    TestStateManager manager(keyboard, mouse);
+    manager.add("Game");
+    manager.switchToState("Game", false);
+    calls.clear();
+    std::thread worker([] { MainThreadQueue::post([] { calls.push_back("handed over"); }); });
+    worker.join();
+    manager.update(0.02f);
+    manager.update(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"handed over", "Game.update", "Game.update"}));
 }
 
 TEST(StateManagerAnimations, FrameTimeInWholeMillisecondsAtLeastOne)

@@ -1,0 +1,124 @@
+#include "Highscore/HighscoreUrl.h"
+
+#include "Highscore/HighscoreService.h"
+#include "Kit/Utils/Log.h"
+#include "Settings/UserFolder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <mutex>
+
+namespace {
+
+struct State
+{
+    std::mutex mutex;
+    std::string url;
+    bool defaultTaken = false;
+};
+
+State& state()
+{
+    static State sState;
+    return sState;
+}
+
+bool startsWithIgnoringCase(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+} // namespace
+
+namespace {
+
+// The default of the service file, when it is a URL the client may use.
+std::string defaultUrl()
+{
+    const std::string& configured = HighscoreService::config().url;
+    if (configured.empty())
+        return {};
+    if (auto url = HighscoreUrl::accept(configured))
+        return *url;
+    Kit::Utils::error() << "getHighscoreURL: the service file names no http or https URL" << std::endl;
+    return {};
+}
+
+} // namespace
+
+std::string getHighscoreURL()
+{
+    return HighscoreUrl::resolve();
+}
+
+std::optional<std::string> HighscoreUrl::accept(const std::string& line)
+{
+    const auto first = line.find_first_not_of(" \t\r\n\v\f");
+    if (first == std::string::npos)
+        return std::nullopt;
+    const std::string url = line.substr(first, line.find_last_not_of(" \t\r\n\v\f") - first + 1);
+    const bool inner = std::all_of(url.begin(), url.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte > 0x20 && byte != 0x7f;
+    });
+    for (const std::string scheme : {"http://", "https://"}) {
+        if (inner && startsWithIgnoringCase(url, scheme) && url.size() > scheme.size() && url[scheme.size()] != '/')
+            return url;
+    }
+    return std::nullopt;
+}
+
+std::string HighscoreUrl::forLog(const std::string& url)
+{
+    const auto scheme = url.find("://");
+    if (scheme == std::string::npos)
+        return url;
+    const auto start = scheme + 3;
+    const auto end = url.find_first_of("/?#", start);
+    const auto at = url.rfind('@', end == std::string::npos ? url.size() : end - 1);
+    if (at == std::string::npos || at < start)
+        return url;
+    return url.substr(0, start) + "***" + url.substr(at);
+}
+
+std::string HighscoreUrl::resolve()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.defaultTaken) {
+        const auto folder = UserFolder::path();
+        const std::string path = folder ? *folder + "/highscore_url" : std::string();
+        std::ifstream file;
+        if (folder)
+            file.open(path);
+        if (file.is_open()) {
+            std::string line;
+            std::getline(file, line);
+            if (line.find_first_not_of(" \t\r\n\v\f") == std::string::npos) {
+                s.url = defaultUrl();
+            } else if (auto url = accept(line)) {
+                s.url = *url;
+            } else {
+                Kit::Utils::error() << "getHighscoreURL: the first line of " << path
+                                    << " is no http or https URL; no highscore request is made" << std::endl;
+                s.url.clear();
+            }
+        } else {
+            s.url = defaultUrl();
+            s.defaultTaken = true;
+        }
+    }
+    Kit::Utils::debug() << "WAAA: " << forLog(s.url) << std::endl;
+    return s.url;
+}
+
+void HighscoreUrl::forget()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.url.clear();
+    s.defaultTaken = false;
+}

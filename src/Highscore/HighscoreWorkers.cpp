@@ -1,0 +1,49 @@
+#include "Highscore/HighscoreWorkers.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+struct Count
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t running = 0;
+};
+
+Count& count()
+{
+    static Count sCount;
+    return sCount;
+}
+
+} // namespace
+
+void HighscoreWorkers::starting()
+{
+    std::lock_guard lock(count().mutex);
+    ++count().running;
+}
+
+void HighscoreWorkers::finished()
+{
+    Count& c = count();
+    std::lock_guard lock(c.mutex);
+    if (c.running > 0)
+        --c.running;
+    c.changed.notify_all();
+}
+
+std::size_t HighscoreWorkers::running()
+{
+    std::lock_guard lock(count().mutex);
+    return count().running;
+}
+
+bool HighscoreWorkers::waitAll(std::chrono::milliseconds limit)
+{
+    Count& c = count();
+    std::unique_lock lock(c.mutex);
+    return c.changed.wait_for(lock, limit, [&] { return c.running == 0; });
+}

@@ -1,0 +1,225 @@
+#include "Highscore/OnlineHighscore.h"
+
+#include "GPUProfiler.h"
+#include "Highscore/FormEncoding.h"
+#include "Highscore/HighscoreRelease.h"
+#include "Highscore/HighscoreReply.h"
+#include "Highscore/HighscoreService.h"
+#include "Highscore/HighscoreSubmission.h"
+#include "Highscore/HighscoreUrl.h"
+#include "Highscore/HighscoreWorkers.h"
+#include "Highscore/HttpRequest.h"
+#include "Highscore/SubmissionForm.h"
+#include "Kit/Utils/Log.h"
+#include "Settings/AttributeManager.h"
+#include "Settings/MainThreadQueue.h"
+#include "Settings/Settings.h"
+#include "StatsCollector.h"
+#include "ThreadHelper.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+struct OnlineHighscore::Job
+{
+    std::string url;
+    std::string body;
+    HttpOptions options;
+};
+
+namespace {
+
+// Main thread only.
+HttpOptions sOptions;
+bool sCurlReady = false;
+// Set at exit: position and list requests end at once.
+std::atomic<bool> sClosing{false};
+
+constexpr const char* kPositionAttribute = "FinalPositionText";
+constexpr const char* kPositionPrefix = "Your Position: ";
+
+// Marks a worker finished when it goes out of scope, after everything else it held.
+struct WorkerScope
+{
+    WorkerScope() = default;
+    WorkerScope(const WorkerScope&) = delete;
+    WorkerScope& operator=(const WorkerScope&) = delete;
+    ~WorkerScope() { HighscoreWorkers::finished(); }
+};
+
+void setText(const std::string& name, const std::string& text)
+{
+    if (auto attribute = AttributeManager::get<std::string>(name))
+        attribute->set(text);
+}
+
+// Any thread: the log line is written on the main thread.
+void warnLater(std::string text)
+{
+    MainThreadQueue::post([text = std::move(text)] { Kit::Utils::warning() << text << std::endl; });
+}
+
+void postListLines(std::vector<std::string> lines)
+{
+    MainThreadQueue::post([lines = std::move(lines)] {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            setText("OnlineHighscoreText" + std::to_string(i), lines[i]);
+    });
+}
+
+std::string releaseQuery()
+{
+    return "&version=" + FormEncoding::percentEncode(HighscoreRelease::kTag);
+}
+
+} // namespace
+
+void OnlineHighscore::initialize()
+{
+    sClosing = false;
+    if (sCurlReady)
+        return;
+    const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (result != CURLE_OK) {
+        Kit::Utils::error() << "OnlineHighscore::initialize: libcurl could not be set up: "
+                            << curl_easy_strerror(result) << std::endl;
+        return;
+    }
+    sCurlReady = true;
+}
+
+bool OnlineHighscore::shutdown()
+{
+    sClosing = true;
+    if (!HighscoreWorkers::waitAll(sOptions.totalTimeout + std::chrono::seconds(1))) {
+        Kit::Utils::warning() << "OnlineHighscore::shutdown: " << HighscoreWorkers::running()
+                              << " highscore requests still run; libcurl stays set up" << std::endl;
+        return false;
+    }
+    if (sCurlReady) {
+        curl_global_cleanup();
+        sCurlReady = false;
+    }
+    return true;
+}
+
+void OnlineHighscore::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total)
+{
+    sOptions.connectTimeout = connect;
+    sOptions.totalTimeout = total;
+}
+
+bool OnlineHighscore::waitForWorkers(std::chrono::milliseconds limit)
+{
+    return HighscoreWorkers::waitAll(limit);
+}
+
+void OnlineHighscore::start(void* (*worker)(void*), const std::string& url, std::string body, bool cancellable)
+{
+    auto job = std::make_unique<Job>();
+    job->url = url;
+    job->body = std::move(body);
+    job->options = sOptions;
+    job->options.cancel = cancellable ? &sClosing : nullptr;
+    HighscoreWorkers::starting();
+    // The worker owns the job from here; when no thread starts, it is released here.
+    ThreadHelper thread(worker, job.release(), [](void* unstarted) {
+        std::unique_ptr<Job> dropped(static_cast<Job*>(unstarted));
+        HighscoreWorkers::finished();
+    });
+}
+
+void OnlineHighscore::submitHighscore(std::uint32_t score, std::string name, float seconds, bool cheater)
+{
+    initialize();
+    const std::string url = getHighscoreURL();
+    if (url.empty()) {
+        Kit::Utils::warning() << "OnlineHighscore::submitHighscore: no highscore service, the score is not sent"
+                              << std::endl;
+        return;
+    }
+    HighscoreSubmission submission;
+    submission.score = score;
+    submission.name = std::move(name);
+    submission.seconds = seconds;
+    submission.cheater = cheater;
+    submission.cheatsActive = Settings<bool>::the()->get("MODES_CHEATS_ACTIVE");
+    submission.password = HighscoreService::config().password;
+    submission.profile = GPUProfiler::toString();
+    submission.statistics = StatsCollector::toJSON();
+    start(&OnlineHighscore::postData, url, SubmissionForm::body(submission), false);
+}
+
+void OnlineHighscore::updateHighscorePosition(std::uint32_t score)
+{
+    initialize();
+    setText(kPositionAttribute, "...");
+    const std::string base = getHighscoreURL();
+    if (base.empty()) {
+        setText(kPositionAttribute, kPositionPrefix);
+        return;
+    }
+    start(&OnlineHighscore::getPosition, base + "?getposition=1&score=" + std::to_string(score) + releaseQuery(), {},
+          true);
+}
+
+void OnlineHighscore::updateOnlineHighscore()
+{
+    initialize();
+    for (std::size_t i = 0; i < HighscoreReply::kLines; ++i)
+        setText("AttrOnlineHighscoreText" + std::to_string(i), "Loading ...");
+    const std::string base = getHighscoreURL();
+    if (base.empty()) {
+        for (std::size_t i = 0; i < HighscoreReply::kLines; ++i)
+            setText("OnlineHighscoreText" + std::to_string(i), "");
+        return;
+    }
+    start(&OnlineHighscore::getData, base + "?ingame=true&limit=10" + releaseQuery(), {}, true);
+}
+
+void* OnlineHighscore::postData(void* argument)
+{
+    WorkerScope scope;
+    const std::unique_ptr<Job> job(static_cast<Job*>(argument));
+    const HttpReply reply = HttpRequest::post(job->url, job->body, job->options);
+    if (!reply.ok)
+        warnLater("OnlineHighscore::postData: the score was not sent: " + reply.problem);
+    return nullptr;
+}
+
+void* OnlineHighscore::getPosition(void* argument)
+{
+    WorkerScope scope;
+    const std::unique_ptr<Job> job(static_cast<Job*>(argument));
+    const HttpReply reply = HttpRequest::get(job->url, job->options);
+    std::string text = kPositionPrefix;
+    if (!reply.ok) {
+        warnLater("OnlineHighscore::getPosition: no position: " + reply.problem);
+    } else if (auto position = HighscoreReply::position(reply.body)) {
+        text += *position;
+    } else {
+        warnLater("OnlineHighscore::getPosition: the service's reply is no position");
+    }
+    MainThreadQueue::postSet<std::string>(kPositionAttribute, text);
+    return nullptr;
+}
+
+void* OnlineHighscore::getData(void* argument)
+{
+    WorkerScope scope;
+    const std::unique_ptr<Job> job(static_cast<Job*>(argument));
+    const HttpReply reply = HttpRequest::get(job->url, job->options);
+    std::optional<std::vector<std::string>> lines;
+    if (!reply.ok) {
+        warnLater("OnlineHighscore::getData: no highscore list: " + reply.problem);
+    } else {
+        lines = HighscoreReply::lines(reply.body);
+        if (!lines)
+            warnLater("OnlineHighscore::getData: the service's reply is no highscore list");
+    }
+    postListLines(lines.value_or(std::vector<std::string>(HighscoreReply::kLines)));
+    return nullptr;
+}
