@@ -18,23 +18,29 @@
 
 namespace SceneGameTest {
 
-// One straight six-lane track across the chunk, its lanes continuing the
-// previous chunk's last track, with a few items, a blocker and a background
-// asteroid on it: a course as cheap to lay as can be.
-inline void layStraightCourse(Chunk& chunk, GeneratorConfiguration& configuration)
+// One straight six-lane track of the given length from where the previous
+// chunk's course ends, its lanes continuing that course, with an item, a coin,
+// a blocker and a background asteroid on it: a course as cheap to lay as can be.
+inline void layStraightTrack(Chunk& chunk, GeneratorConfiguration& configuration, float length)
 {
-    const float length = chunk.getBoundsMax().x - chunk.getBoundsMin().x;
-    const std::vector<float> values = {0, 0, 0, 0, 1, 0, length / 2, 0, 0, 0, 1, 0, length, 0, 0, 0, 1, 0};
     chunk.expandBounds(0.0f, -50.0f, -50.0f, length, 50.0f, 50.0f);
+    const std::vector<float> values = {0, 0, 0, 0, 1, 0, length / 2, 0, 0, 0, 1, 0, length, 0, 0, 0, 1, 0};
     Track* track = chunk.createTrack(values, configuration.mLanesPerTrack, {0, 1, 2, 3, 4, 5}, false);
     track->setLevel(static_cast<int>(configuration.mLevel));
     if (Track* previous = chunk.getLinkedTrack())
         previous->setSuccessor(track, 0, 0);
     chunk.setLastTrack(track);
-    track->addEntity(100, 1, 0.0f, 1);
-    track->addEntity(300, 2, 0.0f, 14);
-    track->addEntity(500, 3, 0.0f, 20);
-    track->addEntity(700, 0, 0.0f, 40);
+    const auto at = [length](float share) { return static_cast<int>(length * share); };
+    track->addEntity(at(0.1f), 1, 0.0f, 1);
+    track->addEntity(at(0.3f), 2, 0.0f, 14);
+    track->addEntity(at(0.5f), 3, 0.0f, 20);
+    track->addEntity(at(0.7f), 0, 0.0f, 40);
+}
+
+// The straight course across the whole chunk.
+inline void layStraightCourse(Chunk& chunk, GeneratorConfiguration& configuration)
+{
+    layStraightTrack(chunk, configuration, chunk.getBoundsMax().x - chunk.getBoundsMin().x);
 }
 
 // The game's settings and entity types (without models), as the scene needs them.
