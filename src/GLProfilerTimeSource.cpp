@@ -5,26 +5,41 @@
 #include <GL/glew.h>
 #include <GL/glx.h>
 
+namespace {
+
+// Timer queries need a current context with the entry points loaded; a scope
+// opened without one (a tool, a test) measures processor time only.
+bool queriesUsable()
+{
+    return glXGetCurrentContext() != nullptr && glGenQueries != nullptr;
+}
+
+} // namespace
+
 unsigned GLProfilerTimeSource::createQuery()
 {
     GLuint query = 0;
-    glGenQueries(1, &query);
+    if (queriesUsable())
+        glGenQueries(1, &query);
     return query;
 }
 
 void GLProfilerTimeSource::deleteQuery(unsigned query)
 {
-    if (query != 0 && glXGetCurrentContext())
+    if (query != 0 && queriesUsable())
         glDeleteQueries(1, &query);
 }
 
 void GLProfilerTimeSource::recordTimestamp(unsigned query)
 {
-    glQueryCounter(query, GL_TIMESTAMP);
+    if (query != 0 && queriesUsable())
+        glQueryCounter(query, GL_TIMESTAMP);
 }
 
 bool GLProfilerTimeSource::resultAvailable(unsigned query)
 {
+    if (query == 0 || !queriesUsable())
+        return false;
     GLint available = 0;
     glGetQueryObjectiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
     return available != 0;
@@ -33,7 +48,8 @@ bool GLProfilerTimeSource::resultAvailable(unsigned query)
 std::uint64_t GLProfilerTimeSource::timestamp(unsigned query)
 {
     GLuint64 value = 0;
-    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &value);
+    if (query != 0 && queriesUsable())
+        glGetQueryObjectui64v(query, GL_QUERY_RESULT, &value);
     return value;
 }
 

@@ -2,7 +2,8 @@
 
 #include "ProfilerTimeSource.h"
 
-// OpenGL timestamp queries and the C library's processor clock. Query objects
+// OpenGL timestamp queries and the C library's processor clock. Without a
+// current context no query is made or read (the GPU time stays 0). Query objects
 // are only deleted while an OpenGL context is current; without one they went
 // away with their context.
 class GLProfilerTimeSource : public ProfilerTimeSource

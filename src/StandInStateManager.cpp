@@ -1,5 +1,6 @@
 #include "StandInStateManager.h"
 
+#include "Lua/LuaSystem.h"
 #include "PlaceholderState.h"
 #include "Scene/Wii/WiiControllerSingleton.h"
 #include "Settings/SettingsTable.h"
@@ -19,6 +20,7 @@ StateManagerHooks StandInStateManager::hooks()
 {
     StateManagerHooks hooks;
     hooks.shareKeyboard = &WiiControllerSingleton::shareKeyboard;
+    hooks.createLuaSystem = [] { return std::make_shared<LuaSystem>(); };
     return hooks;
 }
 

@@ -21,6 +21,7 @@ public:
     void restartGame(bool, bool, bool) override {}
 
 private:
-    // The Wii remote controller receives the keyboard.
+    // The script system and the Wii remote controller's keyboard; the rest of
+    // the game's hooks come with the game.
     static StateManagerHooks hooks();
 };

@@ -82,7 +82,10 @@ TEST(Convert, IgnoresTheGlobalLocale)
 
 TEST(PlusConverter, OnePlusPerCount)
 {
-    const std::pair<unsigned int, std::string> cases[] = {{0, ""}, {1, "+"}, {3, "+++"}, {5, "+++++"}};
+    const std::pair<unsigned int, std::string> cases[] = {
+        {0, ""}, {1, "+"}, {3, "+++"}, {5, "+++++"}, {99, std::string(99, '+')},
+        // Display only: a broken count (-1 lives through an unsigned value) stays short.
+        {100, std::string(99, '+')}, {4294967295u, std::string(99, '+')}};
     PlusConverter converter;
     for (const auto& [count, expected] : cases) {
         std::string text = "old text";
