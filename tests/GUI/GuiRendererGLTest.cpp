@@ -3,6 +3,7 @@
 #include "GLTestEnvironment.h"
 
 #include "Font/FontDataControlFileFT2.h"
+#include "GUI/ComboBoxOptionDataController.h"
 #include "GUI/GuiBar.h"
 #include "GUI/GuiButton.h"
 #include "GUI/GuiComboBox.h"
@@ -16,6 +17,8 @@
 #include "Kit/Base/Settings.h"
 #include "Kit/Kit.h"
 #include "Settings/AttributeManager.h"
+#include "Settings/Enum.h"
+#include "Settings/Settings.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -186,28 +189,34 @@ TEST_F(GuiRendererGL, MenuScreenShowsPanelLabelsAndBar)
     panel->mDrawBackground = true;
     panel->mNormalColorPalette.background = panel->mColorPalette.background = kPanelColor;
     panel->setSizeMode(0);
-    panel->setSize({0, 0, 0.7f, 0.8f});
-    panel->setLayout(std::make_shared<GuiFlowLayout>(1, 0.02f));
+    panel->setSize({0, 0, 0.7f, 0.85f});
+    panel->setLayout(std::make_shared<GuiFlowLayout>(1, 0.015f));
     panel->setAlignment(1, 1);
 
     auto title = std::make_shared<GuiString>("TORUNA", "GuiRendererGL.Title", nullptr);
-    title->setScale(0.12f);
+    title->setScale(0.1f);
     title->setAlignment(1, 0);
     auto play = std::make_shared<GuiButton>("Play");
-    play->setScale(0.08f);
+    play->setScale(0.07f);
     auto options = std::make_shared<GuiButton>("Options");
-    options->setScale(0.08f);
+    options->setScale(0.07f);
     options->mDrawBackground = true;
     options->mColorPalette.background = glm::vec4(1.0f, 1.0f, 0.0f, 1.0f);
+    auto quality = std::make_shared<Enum<int>>();
+    quality->add("Low", 0)->add("High", 1);
+    Settings<int>::the()->registerSetting("GuiRendererGL_Quality", 1, quality);
+    auto combo = std::make_shared<GuiComboBox>(std::make_unique<ComboBoxOptionDataController<int>>("GuiRendererGL_Quality"),
+                                               GuiComboBox::eHorizontal, "Quality");
+    combo->setScale(0.06f);
     auto hidden = std::make_shared<GuiString>("Hidden", "GuiRendererGL.Hidden", nullptr);
-    hidden->setScale(0.08f);
+    hidden->setScale(0.07f);
     hidden->mDrawBackground = true;
     hidden->mColorPalette.background = glm::vec4(1.0f, 0.0f, 1.0f, 1.0f);
     hidden->mVisible = false;
     auto bar = std::make_shared<GuiBar>("GuiRendererGL.Fill");
     bar->setSize({0, 0, 0.5f, 0.05f});
     bar->mNormalColorPalette.foreground = bar->mColorPalette.foreground = kBarColor;
-    for (const auto& child : std::vector<std::shared_ptr<GuiObject>>{title, play, options, hidden, bar})
+    for (const auto& child : std::vector<std::shared_ptr<GuiObject>>{title, play, options, combo, hidden, bar})
         panel->addChild(child);
     GuiMenuScreen screen;
     screen.attachGuiElement(panel);
@@ -241,6 +250,8 @@ TEST_F(GuiRendererGL, MenuScreenShowsPanelLabelsAndBar)
     const Area optionsArea = pixelsOf(options->mClientRect, 1);
     EXPECT_GT(count(optionsArea, yellow), 0);
     EXPECT_GT(count(optionsArea, white), 50);
+    // The combo box shows its option like a label.
+    EXPECT_GT(count(pixelsOf(combo->mClientRect), white), 50);
     // The hidden label leaves the panel's colour.
     const Area hiddenArea = pixelsOf(hidden->mClientRect, 1);
     EXPECT_EQ(count(hiddenArea, isPanel), (hiddenArea.x1 - hiddenArea.x0) * (hiddenArea.y1 - hiddenArea.y0));
@@ -250,3 +261,4 @@ TEST_F(GuiRendererGL, MenuScreenShowsPanelLabelsAndBar)
     EXPECT_TRUE(TestSupport::near(at(b, 0.25f, 0.5f), glm::u8vec4(0, 255, 0, 255)));
     EXPECT_TRUE(isPanel(at(b, 0.75f, 0.5f)));
 }
+
