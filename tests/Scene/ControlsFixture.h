@@ -1,0 +1,132 @@
+#pragma once
+
+#include "FakeWiiDevice.h"
+#include "SceneGameFixture.h"
+
+#include "Keyboard.h"
+#include "Mouse.h"
+#include "Scene/ControlPlayerKeyboard.h"
+#include "Scene/ControlPlayerMouse.h"
+#include "Scene/TuningValues.h"
+#include "Scene/Wii/WiiControllerSingleton.h"
+#include "Settings/Settings.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace ControlsTest {
+
+// A blocker (or other entity) to place: polyline sample, lane, type code.
+struct Placement {
+    int sample;
+    unsigned int lane;
+    unsigned int typeCode;
+};
+
+// A straight six-lane course across every chunk with the given entities on
+// every generated chunk (none by default).
+inline SceneGame::ChunkFiller courseWith(std::vector<Placement> placements)
+{
+    return [placements](Chunk& chunk, GeneratorConfiguration& configuration) {
+        const float length = chunk.getBoundsMax().x - chunk.getBoundsMin().x;
+        const std::vector<float> values = {0, 0, 0, 0, 1, 0, length / 2, 0, 0, 0, 1, 0, length, 0, 0, 0, 1, 0};
+        chunk.expandBounds(0.0f, -50.0f, -50.0f, length, 50.0f, 50.0f);
+        Track* track = chunk.createTrack(values, configuration.mLanesPerTrack, {0, 1, 2, 3, 4, 5}, false);
+        track->setLevel(static_cast<int>(configuration.mLevel));
+        if (Track* previous = chunk.getLinkedTrack())
+            previous->setSuccessor(track, 0, 0);
+        chunk.setLastTrack(track);
+        for (const Placement& p : placements)
+            track->addEntity(p.sample, p.lane, 0.0f, p.typeCode);
+    };
+}
+
+// A scene on a straight course, its Player reset for a run (middle lane,
+// speed 10), keyboard and mouse controls in their slots and a Wii remote
+// controller of its own without a thread. Runs in the data folder, so the
+// sounds are the game's own.
+class ControlsFixture : public SceneGameTest::SceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        ASSERT_EQ(::chdir(TORUNA_TEST_DATA_DIR), 0);
+        ControlPlayer::sharedState() = ControlPlayer::SharedState();
+        WiiControllerSingleton::clearActionFlags();
+        Settings<bool>::the()->set("MODES_CHEATS_ACTIVE", false);
+        Settings<int>::the()->set("PLAYER_Controller", 0);
+        loadTuningValuesFromSettings();
+        auto owned = std::make_unique<WiiTest::FakeWiiBackend>();
+        wiiBackend = owned.get();
+        wii = std::make_unique<WiiControllerSingleton>(std::move(owned), false);
+        wii->setKeyboard(keyboard);
+        buildScene(courseWith({}));
+    }
+
+    void TearDown() override
+    {
+        ControlPlayer::comboCheat() = nullptr;
+        WiiControllerSingleton::clearActionFlags();
+        scene.reset();
+    }
+
+    void buildScene(SceneGame::ChunkFiller filler, unsigned int seed = 7)
+    {
+        scene.reset();
+        scene = SceneGame::create(seed);
+        scene->setResourceLoader(std::make_shared<WorldObjectsTest::NoFilesLoader>());
+        scene->setChunkFiller(std::move(filler));
+        scene->init();
+        scene->reset();
+        player = scene->mPlayer.get();
+        player->reset();
+        player->updatePosition();
+        keyboardControl = std::make_shared<ControlPlayerKeyboard>(player);
+        mouseControl = std::make_shared<ControlPlayerMouse>(player);
+        keyboardControl->setWiiController(wii.get());
+        mouseControl->setWiiController(wii.get());
+        scene->mPlayerControls[0] = keyboardControl;
+        scene->mPlayerControls[1] = mouseControl;
+    }
+
+    // One frame of n sub-steps of dt with the given control (the keyboard
+    // control unless named); then the keys age as after every frame.
+    void frame(int substeps = 1, float dt = 0.01f, ControlPlayer* control = nullptr)
+    {
+        ControlPlayer* active = control ? control : keyboardControl.get();
+        for (int i = 0; i < substeps; ++i)
+            active->update(dt, keyboard, mouse, scene);
+        keyboard->updateToPressedUnchanged();
+        scene->updateChunks();
+    }
+
+    void frames(int n, float dt = 0.01f, ControlPlayer* control = nullptr)
+    {
+        for (int i = 0; i < n; ++i)
+            frame(1, dt, control);
+    }
+
+    // The index of the ship's lane on its track (0 the leftmost).
+    int laneIndex() const
+    {
+        const auto& lanes = player->mLane->getTrack()->getLanes();
+        return static_cast<int>(std::find(lanes.begin(), lanes.end(), player->mLane) - lanes.begin());
+    }
+
+    std::size_t rocketsInFlight() const { return scene->mMovingEntities.size(); }
+
+    std::shared_ptr<Keyboard> keyboard = std::make_shared<Keyboard>();
+    std::shared_ptr<Mouse> mouse = std::make_shared<Mouse>();
+    WiiTest::FakeWiiBackend* wiiBackend = nullptr;
+    std::unique_ptr<WiiControllerSingleton> wii;
+    std::shared_ptr<SceneGame> scene;
+    Player* player = nullptr;
+    std::shared_ptr<ControlPlayerKeyboard> keyboardControl;
+    std::shared_ptr<ControlPlayerMouse> mouseControl;
+};
+
+} // namespace ControlsTest
