@@ -303,7 +303,8 @@ unsigned int Player::changeLives(int d)
 
 void Player::setMissile(int n)
 {
-    mMissiles = n;
+    // A negative count would read as rockets to spare; none is none.
+    mMissiles = n < 0 ? 0 : n;
     mMissilesAttribute->set(mMissiles);
 }
 

@@ -84,6 +84,7 @@ public:
     unsigned int changeLives(int d);
 
     int getMissile() const { return mMissiles; }
+    // Sets the rockets held; a negative count holds none.
     void setMissile(int n);
     // Adds d rockets unless the count would fall below 0.
     void changeMissile(int d);

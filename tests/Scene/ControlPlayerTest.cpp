@@ -226,6 +226,8 @@ TEST_F(ControlPlayerTest, OneSpacePressLaunchesOneRocket)
 
 TEST_F(ControlPlayerTest, NoRocketWithoutMissiles)
 {
+    // A negative count (which the Player no longer takes from setMissile)
+    // gives no rockets either.
     for (int count : {0, -3}) {
         SCOPED_TRACE(count);
         stopAllVoices();

@@ -141,6 +141,9 @@ TEST_F(PlayerTest, LivesAndRocketsNeverGoBelowZero)
     EXPECT_EQ(player->getMissile(), 3);
     player->changeMissile(std::numeric_limits<int>::max());
     EXPECT_EQ(player->getMissile(), 3);
+    player->setMissile(-2);
+    EXPECT_EQ(player->getMissile(), 0) << "a negative count holds no rocket";
+    EXPECT_EQ(published<int>("Missiles"), 0);
 }
 
 TEST_F(PlayerTest, ScoreChangesOnlyWhileActive)
