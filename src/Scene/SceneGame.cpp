@@ -4,6 +4,8 @@
 #include "Kit/Scene/Camera.h"
 #include "Kit/Utils/Log.h"
 #include "Scene/ControlCameraUnreal.h"
+#include "Scene/ControlPlayerKeyboard.h"
+#include "Scene/ControlPlayerMouse.h"
 #include "Scene/GeneratorConfiguration.h"
 #include "Scene/ParticleSystemSetup.h"
 #include "Scene/Player.h"
@@ -146,6 +148,8 @@ void SceneGame::init()
     }
     mPlayer = std::make_unique<Player>(lane, 0.0f);
 
+    mPlayerControls[0] = std::make_shared<ControlPlayerKeyboard>(mPlayer.get());
+    mPlayerControls[1] = std::make_shared<ControlPlayerMouse>(mPlayer.get());
     if (hooks().createPlayerControls)
         hooks().createPlayerControls(*this);
     createParticleSystems();

@@ -85,12 +85,11 @@ protected:
         player = scene->mPlayer.get();
         player->reset();
         player->updatePosition();
-        keyboardControl = std::make_shared<ControlPlayerKeyboard>(player);
-        mouseControl = std::make_shared<ControlPlayerMouse>(player);
+        keyboardControl = std::dynamic_pointer_cast<ControlPlayerKeyboard>(scene->mPlayerControls[0]);
+        mouseControl = std::dynamic_pointer_cast<ControlPlayerMouse>(scene->mPlayerControls[1]);
+        ASSERT_TRUE(keyboardControl && mouseControl);
         keyboardControl->setWiiController(wii.get());
         mouseControl->setWiiController(wii.get());
-        scene->mPlayerControls[0] = keyboardControl;
-        scene->mPlayerControls[1] = mouseControl;
     }
 
     // One frame of n sub-steps of dt with the given control (the keyboard

@@ -1,6 +1,8 @@
 #include "SceneGameFixture.h"
 
 #include "Kit/Scene/Camera.h"
+#include "Scene/ControlPlayerKeyboard.h"
+#include "Scene/ControlPlayerMouse.h"
 #include "Scene/ParticleSystemSetup.h"
 #include "World/EntityType.h"
 #include "World/Lightning.h"
@@ -52,6 +54,14 @@ TEST_F(SceneGameTest, InitBuildsTheStartSectionAndPutsTheShipOnTheFirstGenerated
     EXPECT_EQ(start->getLastTrack(), startTrack);
     EXPECT_FALSE(startTrack->isConnector());
     ASSERT_EQ(startTrack->getLanes().size(), 6u);
+
+    // The keyboard and mouse controls steer this scene's Player; the third slot stays empty.
+    auto keyboardControl = std::dynamic_pointer_cast<ControlPlayerKeyboard>(scene->mPlayerControls[0]);
+    auto mouseControl = std::dynamic_pointer_cast<ControlPlayerMouse>(scene->mPlayerControls[1]);
+    ASSERT_TRUE(keyboardControl && mouseControl);
+    EXPECT_EQ(keyboardControl->mPlayer, scene->mPlayer.get());
+    EXPECT_EQ(mouseControl->mPlayer, scene->mPlayer.get());
+    EXPECT_FALSE(scene->mPlayerControls[2]);
 
     // The lane list: the start track's six lanes, then the generated tracks' lanes in order.
     std::vector<Lane*> expected(startTrack->getLanes().begin(), startTrack->getLanes().end());
