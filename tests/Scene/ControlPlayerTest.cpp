@@ -431,13 +431,7 @@ TEST_F(ControlPlayerTest, BalanceBoardSteersAndFires)
     wiiBackend->plugIn(board);
     ASSERT_TRUE(wii->connectWiiMote(2, false));
     auto stand = [&](float tl, float tr, float bl, float br) {
-        WiiInputState state;
-        state.weightTopLeft = tl;
-        state.weightTopRight = tr;
-        state.weightBottomLeft = bl;
-        state.weightBottomRight = br;
-        state.weightTotal = tl + tr + bl + br;
-        board->pushInput(state);
+        board->pushInput(WiiTest::standingOn(tl, tr, bl, br));
         wii->update();
     };
     player->setMissile(5);

@@ -31,14 +31,8 @@ struct Placement {
 inline SceneGame::ChunkFiller courseWith(std::vector<Placement> placements)
 {
     return [placements](Chunk& chunk, GeneratorConfiguration& configuration) {
-        const float length = chunk.getBoundsMax().x - chunk.getBoundsMin().x;
-        const std::vector<float> values = {0, 0, 0, 0, 1, 0, length / 2, 0, 0, 0, 1, 0, length, 0, 0, 0, 1, 0};
-        chunk.expandBounds(0.0f, -50.0f, -50.0f, length, 50.0f, 50.0f);
-        Track* track = chunk.createTrack(values, configuration.mLanesPerTrack, {0, 1, 2, 3, 4, 5}, false);
-        track->setLevel(static_cast<int>(configuration.mLevel));
-        if (Track* previous = chunk.getLinkedTrack())
-            previous->setSuccessor(track, 0, 0);
-        chunk.setLastTrack(track);
+        Track* track = SceneGameTest::layBareStraightTrack(chunk, configuration,
+                                                           chunk.getBoundsMax().x - chunk.getBoundsMin().x);
         for (const Placement& p : placements)
             track->addEntity(p.sample, p.lane, 0.0f, p.typeCode);
     };

@@ -90,6 +90,18 @@ private:
     bool mAccelerometer = false;
 };
 
+// A balance board's input with these weights on its four sensors.
+inline WiiInputState standingOn(float topLeft, float topRight, float bottomLeft, float bottomRight)
+{
+    WiiInputState state;
+    state.weightTopLeft = topLeft;
+    state.weightTopRight = topRight;
+    state.weightBottomLeft = bottomLeft;
+    state.weightBottomRight = bottomRight;
+    state.weightTotal = topLeft + topRight + bottomLeft + bottomRight;
+    return state;
+}
+
 // Hands out the devices the test plugs in; counts the searches.
 class FakeWiiBackend : public WiiBackend
 {

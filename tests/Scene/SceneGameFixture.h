@@ -19,9 +19,9 @@
 namespace SceneGameTest {
 
 // One straight six-lane track of the given length from where the previous
-// chunk's course ends, its lanes continuing that course, with an item, a coin,
-// a blocker and a background asteroid on it: a course as cheap to lay as can be.
-inline void layStraightTrack(Chunk& chunk, GeneratorConfiguration& configuration, float length)
+// chunk's course ends, its lanes continuing that course, with nothing on it;
+// returns it.
+inline Track* layBareStraightTrack(Chunk& chunk, GeneratorConfiguration& configuration, float length)
 {
     chunk.expandBounds(0.0f, -50.0f, -50.0f, length, 50.0f, 50.0f);
     const std::vector<float> values = {0, 0, 0, 0, 1, 0, length / 2, 0, 0, 0, 1, 0, length, 0, 0, 0, 1, 0};
@@ -30,6 +30,14 @@ inline void layStraightTrack(Chunk& chunk, GeneratorConfiguration& configuration
     if (Track* previous = chunk.getLinkedTrack())
         previous->setSuccessor(track, 0, 0);
     chunk.setLastTrack(track);
+    return track;
+}
+
+// The straight track with an item, a coin, a blocker and a background
+// asteroid on it: a course as cheap to lay as can be.
+inline void layStraightTrack(Chunk& chunk, GeneratorConfiguration& configuration, float length)
+{
+    Track* track = layBareStraightTrack(chunk, configuration, length);
     const auto at = [length](float share) { return static_cast<int>(length * share); };
     track->addEntity(at(0.1f), 1, 0.0f, 1);
     track->addEntity(at(0.3f), 2, 0.0f, 14);

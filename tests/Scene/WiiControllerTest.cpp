@@ -36,17 +36,6 @@ WiiInputState tilted(float pitch, std::uint32_t buttons = 0)
     return state;
 }
 
-WiiInputState standing(float tl, float tr, float bl, float br)
-{
-    WiiInputState state;
-    state.weightTopLeft = tl;
-    state.weightTopRight = tr;
-    state.weightBottomLeft = bl;
-    state.weightBottomRight = br;
-    state.weightTotal = tl + tr + bl + br;
-    return state;
-}
-
 } // namespace
 
 // A controller without its own thread: the tests run the poll cycles.
@@ -289,7 +278,7 @@ TEST_F(WiiController, BalanceBoardSharesAndReleases)
     // Keys still down from a remote are released by the board's first event.
     controller->sendKeystroke(true, false, false, false, false, false);
 
-    board->pushInput(standing(20, 30, 10, 40));
+    board->pushInput(standingOn(20, 30, 10, 40));
     controller->update();
     int tl = -1, tr = -1, bl = -1, br = -1;
     controller->getBalanceBoardValues(tl, tr, bl, br);
@@ -297,23 +286,23 @@ TEST_F(WiiController, BalanceBoardSharesAndReleases)
     EXPECT_FALSE(keyboard->isSomeKeyPressed());
 
     // Shares are truncated, and a negative sensor counts as 0.
-    board->pushInput(standing(10, 20, 30, 40.5f));
+    board->pushInput(standingOn(10, 20, 30, 40.5f));
     controller->update();
     controller->getBalanceBoardValues(tl, tr, bl, br);
     EXPECT_EQ(std::vector<int>({tl, tr, bl, br}), std::vector<int>({9, 19, 29, 40}));
-    board->pushInput(standing(30, 30, 50, -10));
+    board->pushInput(standingOn(30, 30, 50, -10));
     controller->update();
     controller->getBalanceBoardValues(tl, tr, bl, br);
     EXPECT_EQ(std::vector<int>({tl, tr, bl, br}), std::vector<int>({30, 30, 50, 0}));
 
     // Stepping off keeps the last shares.
-    board->pushInput(standing(0, 0, 0, 0));
+    board->pushInput(standingOn(0, 0, 0, 0));
     controller->update();
     controller->getBalanceBoardValues(tl, tr, bl, br);
     EXPECT_EQ(std::vector<int>({tl, tr, bl, br}), std::vector<int>({30, 30, 50, 0}));
 
     // Buttons on a board press nothing.
-    WiiInputState buttons = standing(25, 25, 25, 25);
+    WiiInputState buttons = standingOn(25, 25, 25, 25);
     buttons.buttons = WiiButton::A | WiiButton::LEFT;
     board->pushInput(buttons);
     controller->update();
