@@ -3,12 +3,17 @@
 #include "GPUProfiler.h"
 #include "Lua/Bind/ClassRegistry.h"
 #include "Lua/LuaGameBindings.h"
+#include "Lua/LuaSceneBindings.h"
 #include "Lua/LuaScriptCall.h"
 #include "Lua/LuaServiceBindings.h"
 #include "Lua/LuaWorldBindings.h"
+#include "Lua/ScriptGameState.h"
+#include "Scene/Player.h"
+#include "Scene/SceneGame.h"
 #include "Scene/TrackGenerator.h"
 #include "Settings/Settings.h"
 #include "World/Chunk.h"
+#include "World/Entity.h"
 #include "World/Track.h"
 
 #include <cstdint>
@@ -28,6 +33,7 @@ LuaSystem::~LuaSystem()
 void LuaSystem::wrapClasses()
 {
     LuaWorldBindings::wrapClasses();
+    LuaSceneBindings::wrapClasses();
     LuaServiceBindings::wrapClasses();
     LuaGameBindings::wrapClasses();
 }
@@ -57,4 +63,35 @@ void LuaSystem::generateEntities(Chunk& chunk, unsigned int difficulty, unsigned
         call.run("entityGenerator();");
         ++trackSeed;
     }
+}
+
+void LuaSystem::runPlayerCollisionScript(std::string script, Player* player, Entity* entity, ScriptGameState* state,
+                                         SceneGame* scene)
+{
+    LuaScriptCall call(script);
+    call.setObject("player", player);
+    call.setObject("entity", entity);
+    call.setObject("state", state);
+    call.setObject("scene", scene);
+    call.setBoolean("rozeridu", Settings<bool>::the()->get("MODES_ROZERIDU_ACTIVE"));
+    call.run("main();");
+}
+
+void LuaSystem::runEntityCollisionScript(std::string script, Player* player, Entity* entity1, Entity* entity2,
+                                         ScriptGameState* state)
+{
+    LuaScriptCall call(script);
+    call.setObject("player", player);
+    call.setObject("entity1", entity1);
+    call.setObject("entity2", entity2);
+    call.setObject("state", state);
+    call.run("main();");
+}
+
+void LuaSystem::runComboSuccessScript(std::string script, Player* player, ScriptGameState* state)
+{
+    LuaScriptCall call(script);
+    call.setObject("player", player);
+    call.setObject("state", state);
+    call.run("main();");
 }

@@ -1,0 +1,37 @@
+#include "Lua/LuaSceneBindings.h"
+
+#include "Lua/Bind/Class.h"
+#include "Scene/Player.h"
+#include "Scene/SceneGame.h"
+#include "World/Chunk.h"
+#include "World/Lane.h"
+
+void LuaSceneBindings::wrapClasses()
+{
+    // Only the Player's own members: scripts see no Entity members on it.
+    Bind::Class<Player>("Player")
+        .method("getLives", &Player::getLives)
+        .method("setLives", &Player::setLives)
+        .method("changeLives", &Player::changeLives)
+        .method("getBar", &Player::getBar)
+        .method("setBar", &Player::setBar)
+        .method("changeBar", &Player::changeBar)
+        .method("setSpeed", &Player::setSpeed)
+        .method("getSpeed", &Player::getSpeed)
+        .method("changeScore", &Player::changeScore)
+        .method("changeSpeed", &Player::changeSpeed)
+        .method("getChunk", &Player::getChunk)
+        .method("setInvincible", &Player::setInvincible)
+        .method("getInvincible", &Player::getInvincible)
+        .method("getMissile", &Player::getMissile)
+        .method("setMissile", &Player::setMissile)
+        .method("changeMissile", &Player::changeMissile)
+        .method("setShield", &Player::setShield)
+        .method("getShield", &Player::getShield)
+        .method("reduceShieldLife", &Player::reduceShieldLife)
+        .method("activateDeath", &Player::activateDeath)
+        .method("getShieldLife", &Player::getShieldLife)
+        .method("getPositionLane", &Player::getPositionLane);
+
+    Bind::Class<SceneGame>("Scene").method("getLevel", &SceneGame::getLevel);
+}
