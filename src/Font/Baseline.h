@@ -27,8 +27,12 @@ public:
     float mLength = 0.0f;
 
 protected:
-    // The patch X = M G M^T of each coordinate, from point P, height H, up U and
-    // direction D at the strip's start (0) and end (1).
+    // The patch X = M G M^T of each coordinate, from point P, height H, up U
+    // (unit length) and the baseline's derivative D along the strip (the
+    // curve's tangent times the strip's length) at the strip's start (0) and
+    // end (1). The tangents are those of the surface itself, so a straight
+    // baseline gives an undistorted (bilinear) patch and a curved one bends
+    // the glyph evenly.
     static BaselineSurfacePatch makePatch(glm::vec3 p0, float h0, glm::vec3 u0, glm::vec3 d0, glm::vec3 p1, float h1,
                                           glm::vec3 u1, glm::vec3 d1);
 };

@@ -7,5 +7,6 @@ BaselineSurfacePatch BaselineLinear::getSurfacePatchRelative(float u, float w) c
     const glm::vec3 p1 = mOrigin + mDirection * mLength * end;
     const float h0 = mStartHeight + (mEndHeight - mStartHeight) * u;
     const float h1 = mStartHeight + (mEndHeight - mStartHeight) * end;
-    return makePatch(p0, h0, mUp, mDirection, p1, h1, mUp, mDirection);
+    const glm::vec3 along = mDirection * mLength * w;
+    return makePatch(p0, h0, mUp, along, p1, h1, mUp, along);
 }

@@ -56,7 +56,7 @@ BaselineSurfacePatch BaselineSpline::getSurfacePatchRelative(float u, float w) c
         End e;
         e.p = glm::vec3(s[0], s[1], s[2]);
         e.h = s[6];
-        e.d = samples.size() > 1 ? unitOr0(glm::vec3(samples[1][0], samples[1][1], samples[1][2])) : glm::vec3(0.0f);
+        e.d = samples.size() > 1 ? glm::vec3(samples[1][0], samples[1][1], samples[1][2]) : glm::vec3(0.0f);
         glm::vec3 side = sideAt(t);
         // Where the up vector runs along the curve it gives no side; the
         // curve's side just before or after that point stands in for it.
@@ -67,7 +67,8 @@ BaselineSurfacePatch BaselineSpline::getSurfacePatchRelative(float u, float w) c
             if (side == glm::vec3(0.0f))
                 side = sideAt(t - step);
         }
-        e.up = unitOr0(glm::cross(side, e.d));
+        e.up = unitOr0(glm::cross(side, unitOr0(e.d)));
+        e.d *= w; // the derivative along the strip
         return e;
     };
     const End a = endAt(u);

@@ -18,12 +18,8 @@ Font::Font()
 const Glyph& Font::getGlyph(char c) const
 {
     static const Glyph none;
-    const auto b = static_cast<unsigned char>(c);
-    if (b < mGlyphs.size())
-        return mGlyphs[b];
-    if (mGlyphs.size() > ' ')
-        return mGlyphs[' '];
-    return none;
+    const auto entry = entryOf(mGlyphs.size(), c);
+    return entry ? mGlyphs[*entry] : none;
 }
 
 float Font::getStringWidth(const std::string& text) const

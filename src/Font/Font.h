@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,19 @@ public:
     std::shared_ptr<Kit::OpenGL::Uniform1f> mUseTexture;
 
 protected:
+    // Where a byte's entry lies in a table indexed by byte value: the byte
+    // itself, or the space (32) for a byte beyond the table; nothing when the
+    // table does not reach the space.
+    static std::optional<std::size_t> entryOf(std::size_t tableSize, char c)
+    {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < tableSize)
+            return b;
+        if (tableSize > ' ')
+            return std::size_t(' ');
+        return std::nullopt;
+    }
+
     // Draws one glyph per entry, with the font's program current.
     virtual void doRenderString(const PatchList& patches) = 0;
 };

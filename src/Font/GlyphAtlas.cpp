@@ -53,7 +53,7 @@ bool GlyphAtlas::fits(const FontData& data, const std::string& charSet, int side
     for (char c : charSet) {
         const int w = std::max(0, glyphOf(data, c).mBitmapWidth);
         if (x + w > side) {
-            y += mLineHeight;
+            y += mLineHeight + kGap;
             x = 0;
         }
         if (x + w > side || y + mLineHeight > side)
@@ -76,7 +76,7 @@ void GlyphAtlas::draw(const FontData& data, const std::string& charSet)
         const int w = std::max(0, g.mBitmapWidth);
         const int h = std::max(0, g.mBitmapRows);
         if (x + w > mSide) {
-            y += mLineHeight;
+            y += mLineHeight + kGap;
             x = 0;
         }
         const bool complete = g.mBitmap.size() >= std::size_t(w) * std::size_t(h);

@@ -9,17 +9,22 @@
 
 // The single-channel atlas of a texture font: the coverage bitmaps of a
 // character set packed row by row into a square image, every glyph in a cell
-// one line high with its baseline on a common row of the cell, 10 texels
-// between glyphs. The side starts as the power of two whose square holds the
-// line height times the total width; when the rows do not fit, the side
-// doubles and the glyphs are laid out again.
+// one line high with its baseline on a common row of the cell, 10 empty texels
+// between two glyphs of a row and between two rows (so that the filtered,
+// smaller mipmap levels of one glyph's window take in nothing of its
+// neighbours). The side starts as the power of two whose square holds the line
+// height times the total width; when the rows do not fit, the side doubles and
+// the glyphs are laid out again.
 class GlyphAtlas
 {
 public:
-    // Horizontal gap between two glyphs, in texels.
+    // Empty texels between two glyphs and between two rows.
     static constexpr int kGap = 10;
     // The side is not enlarged past this; glyphs beyond it are left out.
     static constexpr int kMaxSide = 8192;
+    // The smallest mipmap level the font samples: its texels (2^3 = 8 atlas
+    // texels) stay narrower than the gaps.
+    static constexpr int kMaxMipmapLevel = 3;
 
     struct Placement
     {

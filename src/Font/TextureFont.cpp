@@ -22,12 +22,8 @@ void TextureFont::setAdditionalGlyphInfo(unsigned char byte, glm::vec2 offset, g
 
 TextureGlyph TextureFont::getTextureGlyph(char c) const
 {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < mTextureGlyphs.size())
-        return mTextureGlyphs[b];
-    if (mTextureGlyphs.size() > ' ')
-        return mTextureGlyphs[' '];
-    return TextureGlyph();
+    const auto entry = entryOf(mTextureGlyphs.size(), c);
+    return entry ? mTextureGlyphs[*entry] : TextureGlyph();
 }
 
 void TextureFont::updateUniformAttachments(ShaderProgramObjectControl& control)

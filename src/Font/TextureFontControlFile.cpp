@@ -50,6 +50,8 @@ bool TextureFontControlFile::doLoad(std::shared_ptr<Font>& font, const std::shar
                        .wrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE)
                        .create();
     texture->setImageData2D(atlas.getImage().data());
+    texture->bind();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GlyphAtlas::kMaxMipmapLevel);
     texture->generateMipmaps();
     textureFont->mAtlasTexture = texture;
 

@@ -50,6 +50,37 @@ TEST(Baseline, LinearPatchCorners)
     expectNear(a.evaluate(1, 1), {2.5f, 2, 3});
 }
 
+TEST(Baseline, PatchesFollowTheBaselineBetweenTheirCorners)
+{
+    // A straight baseline with a rising top edge: the patch is exactly bilinear,
+    // so a glyph drawn on it is not warped.
+    BaselineLinear line;
+    line.mLength = 4.0f;
+    line.mOrigin = {1, 0, 2};
+    line.mEndHeight = 3.0f;
+    const float u = 0.25f, w = 0.5f;
+    const BaselineSurfacePatch p = line.getSurfacePatchRelative(u, w);
+    for (float s : {0.0f, 0.3f, 0.5f, 0.9f}) {
+        for (float t : {0.0f, 0.25f, 0.6f, 1.0f}) {
+            const float x = 1.0f + 4.0f * (u + w * s);
+            const float height = 1.0f + 2.0f * (u + w * s);
+            expectNear(p.evaluate(s, t), {x, (1.0f - t) * height, 2.0f}, 1e-4f);
+        }
+    }
+
+    // On a curve, the baseline of a narrow strip lies on the curve throughout.
+    BaselineSpline spline;
+    spline.mControlPoints = {{{0, 0, 0}, {0, 1, 0}, 1}, {{2, 2, 0}, {0, 1, 0}, 1}, {{4, 0, 0}, {0, 1, 0}, 1},
+                             {{6, 2, 0}, {0, 1, 0}, 1}};
+    spline.update();
+    const BaselineSurfacePatch c = spline.getSurfacePatchRelative(0.4f, 0.1f);
+    for (float s : {0.25f, 0.5f, 0.75f}) {
+        const auto onCurve = spline.mCurve.sampleAt(0.4f + 0.1f * s);
+        expectNear(c.evaluate(s, 1.0f), {onCurve[0], onCurve[1], onCurve[2]}, 2e-3f);
+        EXPECT_NEAR(glm::length(c.evaluate(s, 0.0f) - c.evaluate(s, 1.0f)), 1.0f, 2e-2f) << "height 1";
+    }
+}
+
 TEST(Baseline, SplineThroughAStraightLine)
 {
     BaselineSpline spline;

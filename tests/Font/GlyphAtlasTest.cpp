@@ -64,7 +64,7 @@ TEST(GlyphAtlas, RowsThatRunPastTheBottomDoubleTheSide)
     const std::string set(10, 'w');
     EXPECT_EQ(GlyphAtlas::initialSide(20, 10 * 80), 128);
     const GlyphAtlas atlas(data, set);
-    EXPECT_EQ(atlas.getSide(), 256);
+    EXPECT_EQ(atlas.getSide(), 256) << "two glyphs a row, five rows of 20 with gaps of 10";
     std::size_t ink = 0;
     for (std::uint8_t t : atlas.getImage())
         ink += t != 0;
@@ -86,10 +86,10 @@ TEST(GlyphAtlas, EmptyBitmapsAndRepeatedBytes)
     const float s = float(atlas.getSide());
     EXPECT_EQ(p[1].window.mOffset.x * s, 15.0f);
     EXPECT_EQ(p[1].window.mSize, glm::vec2(0.0f, 5.0f / s));
-    // The empty bitmap moved the pen to 25: the next glyph no longer fits the row of 16.
-    ASSERT_EQ(s, 16.0f);
-    EXPECT_EQ(p[2].window.mOffset * s, glm::vec2(0.0f, 5.0f));
-    EXPECT_EQ(p[3].window.mOffset * s, glm::vec2(15.0f, 5.0f));
+    // Sixteen texels hold no second row with its gap: the side is 32.
+    ASSERT_EQ(s, 32.0f);
+    EXPECT_EQ(p[2].window.mOffset * s, glm::vec2(25.0f, 0.0f)) << "an empty bitmap still moves the pen by 10";
+    EXPECT_EQ(p[3].window.mOffset * s, glm::vec2(0.0f, 15.0f)) << "a row and a gap lower";
 
     const GlyphAtlas none(data, "");
     EXPECT_EQ(none.getSide(), 1);
