@@ -3,6 +3,7 @@
 #include "GLTestEnvironment.h"
 
 #include "Font/FontDataControlFileFT2.h"
+#include "Font/String.h"
 #include "GUI/ComboBoxOptionDataController.h"
 #include "GUI/GuiBar.h"
 #include "GUI/GuiButton.h"
@@ -262,3 +263,27 @@ TEST_F(GuiRendererGL, MenuScreenShowsPanelLabelsAndBar)
     EXPECT_TRUE(isPanel(at(b, 0.75f, 0.5f)));
 }
 
+
+TEST_F(GuiRendererGL, WithoutAProjectionRectanglesAreInClipCoordinates)
+{
+    GuiRenderer renderer;
+    auto plain = std::make_shared<GuiObject>("Plain");
+    plain->mDrawBackground = true;
+    plain->mColorPalette.background = glm::vec4(1.0f, 0.5f, 0.0f, 1.0f);
+    GuiMenuScreen screen;
+    screen.attachGuiElement(plain);
+    draw(renderer, screen);
+    // The unit square is the upper right quarter of the target.
+    EXPECT_TRUE(TestSupport::near(TestSupport::readPixel(kWidth * 3 / 4, kHeight * 3 / 4), glm::u8vec4(255, 128, 0, 255)));
+    EXPECT_TRUE(TestSupport::near(TestSupport::readPixel(kWidth / 4, kHeight / 4), kClear));
+    EXPECT_TRUE(TestSupport::near(TestSupport::readPixel(kWidth * 3 / 4, kHeight / 4), kClear));
+}
+
+TEST_F(GuiRendererGL, LabelsWithoutAFontShareTheLoadedDefaultFont)
+{
+    GuiString first("one", "", nullptr);
+    GuiButton second("two");
+    ASSERT_TRUE(first.mString->mFont);
+    EXPECT_EQ(first.mString->mFont, second.mString->mFont);
+    EXPECT_GT(first.mClientRect.width, 0.0f);
+}
