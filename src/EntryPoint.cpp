@@ -1,6 +1,7 @@
 #include "EntryPoint.h"
 
 #include "CommandLine.h"
+#include "Highscore/OnlineHighscore.h"
 #include "Kit/Utils/Log.h"
 #include "MainGLFWWindow.h"
 #include "ProcessWaiter.h"
@@ -37,6 +38,9 @@ int torunaMain(int argc, char** argv)
         ProcessWaiter().wait(commandLine.waitForProcess);
     }
 
+    // libcurl's global set-up, once, on the main thread before any highscore request.
+    OnlineHighscore::initialize();
+
     MainGLFWWindow* window = MainGLFWWindow::instance();
     const bool failed = window->failed();
     while (window->running)
@@ -50,5 +54,8 @@ int torunaMain(int argc, char** argv)
     }
 
     MainGLFWWindow::destroyInstance();
+    // With the window gone: a score still on its way may finish (bounded by the
+    // request time-out) before libcurl is cleaned up.
+    OnlineHighscore::shutdown();
     return failed ? 1 : 0;
 }
