@@ -296,18 +296,17 @@ void TrackGenerator::fillChunk(Chunk& chunk)
 
     // 8. The join over the border to the previous chunk.
     GeneratorTrack* entry = subchunks.front().front();
+    Track* startTrack = nullptr;
     if (GeneratorTrack* previous = chunk.getLinkedGenTrack()) {
         previous->connectOverBorders(chunk, entry);
         // The previous chunk's last generator track has served its purpose.
         if (Chunk* linked = chunk.getLinkedChunk())
             releaseLastGeneratorTrack(*linked);
     } else if (Track* linkedTrack = chunk.getLinkedTrack()) {
-        // A course that the generator did not make (the scene's start track): join
-        // to where its frames end.
-        if (auto end = GeneratorTrack::describeEnd(*linkedTrack))
-            end->connectOverBorders(chunk, entry);
-        else
-            linkedTrack->setSuccessorWithColorOverride(entry->mTrack, 0, 0);
+        // A course that the generator did not make (the scene's start track):
+        // its lanes go on into the entry track's, lane by lane.
+        startTrack = linkedTrack;
+        linkedTrack->setSuccessorWithColorOverride(entry->mTrack, 0, 0);
     } else {
         Kit::Utils::warning() << "TrackGenerator: chunk " << chunk.getId()
                               << " follows no track; its course starts unconnected" << std::endl;
@@ -328,4 +327,14 @@ void TrackGenerator::fillChunk(Chunk& chunk)
     // 11. Entities.
     if (const auto& generation = entityGeneration())
         generation(chunk, static_cast<unsigned int>(config.mDifficulty), config.mLevel, seed);
+
+    // The start track ends at the chunk's origin, while the first subchunk only
+    // starts at the first partition point: a connector spans the gap. It is made
+    // after the entity generation, so it gets no items and leaves every other
+    // track's place in the track order (and so its entity seed) as it would be
+    // without it. The lane colours it passes on are those already given.
+    if (startTrack) {
+        if (auto end = GeneratorTrack::describeEnd(*startTrack))
+            end->connectOverBorders(chunk, entry);
+    }
 }

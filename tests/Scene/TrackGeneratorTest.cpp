@@ -12,6 +12,7 @@
 #include "World/Lane.h"
 #include "World/Track.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -274,8 +275,8 @@ TEST_F(TrackGeneratorTest, SameSeedAndIdGiveTheSameChunk)
 TEST_F(TrackGeneratorTest, GoldenChunk)
 {
     // Seed 4, chunk 1, level 3, difficulty 60: three randomised straights and a split
-    // loop, joined by connectors, then the connector from the start track and the
-    // four connectors inside the split loop.
+    // loop, joined by connectors, then the four connectors inside the split loop and,
+    // last, the connector from the start track.
     const ChunkPicture chunk = buildChunk(4, 1, configuration(60, 3));
     const std::vector<int> types = [&] {
         std::vector<int> t;
@@ -283,7 +284,7 @@ TEST_F(TrackGeneratorTest, GoldenChunk)
             t.push_back(m[0] * 10 + m[2]);
         return t;
     }();
-    EXPECT_EQ(types, (std::vector<int>{0, 0, 1, 0, 1, 50, 1, 50, 50, 50, 1, 51, 51, 51, 51}));
+    EXPECT_EQ(types, (std::vector<int>{0, 0, 1, 0, 1, 50, 1, 50, 50, 50, 51, 51, 51, 51, 1}));
     const std::vector<float> first = {177, -50, 32.8333321f, 0, 1, 0, 202, -44, 33.6666679f, 0, 1, 0,
                                       227, -38, 34.5f, 0, 1, 0, 252, -32, 35.3333359f, 0, 1, 0,
                                       277, -26, 36.1666641f, 0, 1, 0};
@@ -299,10 +300,13 @@ TEST_F(TrackGeneratorTest, FillChunkOrdersTracksAndHandsTheChunkOn)
     {
         Chunk* chunk;
         unsigned int difficulty, level, seed;
+        std::vector<const Track*> tracks;
     };
     std::vector<Call> calls;
-    TrackGenerator::setEntityGeneration([&](Chunk& chunk, unsigned int difficulty, unsigned int level,
-                                            unsigned int seed) { calls.push_back({&chunk, difficulty, level, seed}); });
+    TrackGenerator::setEntityGeneration(
+        [&](Chunk& chunk, unsigned int difficulty, unsigned int level, unsigned int seed) {
+            calls.push_back({&chunk, difficulty, level, seed, {chunk.getTracks().begin(), chunk.getTracks().end()}});
+        });
     TrackCourse course(77, 6, 10);
     GeneratorConfiguration c = configuration(12, 2);
     c.mWormholeChunk = true;
@@ -333,6 +337,11 @@ TEST_F(TrackGeneratorTest, FillChunkOrdersTracksAndHandsTheChunkOn)
     EXPECT_EQ(border->getType(), TrackTypes::Straight);
     for (const Track* track : chunk.getTracks())
         EXPECT_EQ(track->getLevel(), track == border ? 0 : 2);
+    // It bridges the gap up to the first subchunk, made after the entities were
+    // placed: last in the track order, unseen by the entity generation.
+    EXPECT_EQ(chunk.getTracks().back(), border);
+    EXPECT_EQ(calls[0].tracks.size() + 1, chunk.getTracks().size());
+    EXPECT_EQ(std::count(calls[0].tracks.begin(), calls[0].tracks.end(), border), 0);
     for (std::size_t l = 0; l < 6; ++l) {
         EXPECT_EQ(start.getLanes()[l]->getSuccessor(), border->getLanes()[l]);
         EXPECT_EQ(border->getLanes()[l]->getSuccessor(), wormhole.getLanes()[l]);
