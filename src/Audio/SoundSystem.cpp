@@ -42,6 +42,7 @@ SoundSystem::SoundSystem()
         alGenSources(1, &source);
         mSources[i] = source;
     }
+    debug() << "Sound System initialized." << std::endl;
     std::atexit(destroySoundSystem);
 }
 

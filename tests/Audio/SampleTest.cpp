@@ -5,6 +5,7 @@
 #include "Audio/Sample.h"
 #include "Audio/SampleControlFile.h"
 #include "Audio/SampleInstance.h"
+#include "Audio/SoundSystem.h"
 #include "Kit/Resource/FileManager.h"
 
 #include <limits>
@@ -34,6 +35,16 @@ protected:
 };
 
 } // namespace
+
+// Each test runs in a process of its own: the sound system starts here.
+TEST(SoundSystemStart, SaysSoOnTheDebugChannel)
+{
+    if (SoundSystem::isRunning())
+        GTEST_SKIP() << "the sound system was started by an earlier test of this process";
+    CapturedLog log;
+    ASSERT_TRUE(SoundSystem::the()->isAvailable());
+    EXPECT_EQ(log.text(), "Debug:   Sound System initialized.\n");
+}
 
 TEST_F(Samples, HandlesCountUpAndTheLowestFreeSlotWins)
 {
