@@ -182,6 +182,13 @@ TEST(Music, BothPiecesDecodeToTheirWholeLengthAndLoopSeamlessly)
         const Level l = level(pcm);
         EXPECT_GT(l.rms, 0.05) << piece.name;
         EXPECT_LT(l.peak, 1.0) << piece.name;
+        // No offset from zero: it would click whenever the stream starts or stops.
+        for (int channel = 0; channel < 2; ++channel) {
+            double sum = 0.0;
+            for (std::size_t i = 0; i < pcm.frames(); ++i) sum += sample(pcm, i, channel);
+            EXPECT_LT(std::fabs(sum / static_cast<double>(pcm.frames())), 0.002)
+                << piece.name << " channel " << channel << " is off centre";
+        }
         expectSeamless(pcm, piece.name);
         // No silent stretch anywhere: every second of the loop carries music.
         for (std::size_t s = 0; s + 1 < static_cast<std::size_t>(piece.seconds); ++s) {

@@ -98,6 +98,27 @@ void reverb(LoopBuffer& buffer, float roomSize, float wet)
         }
 }
 
+void removeDc(LoopBuffer& buffer, float cornerHz)
+{
+    const double r = 1.0 - 2.0 * 3.14159265358979 * cornerHz / Dsp::kRate;
+    const LoopBuffer dry = buffer;
+    double lastInL = 0.0, lastInR = 0.0, lastOutL = 0.0, lastOutR = 0.0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < buffer.frames(); ++i) {
+            const double outL = dry.left(i) - lastInL + r * lastOutL;
+            const double outR = dry.right(i) - lastInR + r * lastOutR;
+            lastInL = dry.left(i);
+            lastInR = dry.right(i);
+            lastOutL = outL;
+            lastOutR = outR;
+            if (pass == 1) {
+                buffer.left(i) = static_cast<float>(outL);
+                buffer.right(i) = static_cast<float>(outR);
+            }
+        }
+    }
+}
+
 void master(LoopBuffer& buffer, float peak)
 {
     float most = 0.0f;

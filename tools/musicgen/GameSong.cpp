@@ -112,6 +112,7 @@ LoopBuffer game()
     mix.mix(arps, 1.0f);
     mix.mix(leads, 1.0f);
     Effects::reverb(mix, 0.82f, 0.5f);
+    Effects::removeDc(mix, 10.0f);
     Effects::master(mix, 0.89f);
     return mix;
 }

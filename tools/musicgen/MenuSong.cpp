@@ -59,6 +59,7 @@ LoopBuffer menu()
     mix.mix(low, 0.9f);
     mix.mix(shaker, 1.0f);
     Effects::reverb(mix, 0.86f, 0.7f);
+    Effects::removeDc(mix, 10.0f);
     Effects::master(mix, 0.85f);
     return mix;
 }
