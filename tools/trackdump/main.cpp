@@ -1,11 +1,13 @@
 // trackdump: prints generated chunks of track as JSON.
 //
-//   trackdump SEED ID [--count N] [--level L] [--difficulty D] [--wormhole] [--lanes N] [--run]
+//   trackdump SEED ID [--count N] [--lanes N]
+//   trackdump SEED ID [--count N] [--lanes N] [--level L] [--difficulty D] [--wormhole]
 //
-// Builds the start section and then the chunks ID, ID + 1, ... (the first one
-// follows the start chunk directly) and prints each with its tracks, control
-// points, lanes and lane links. --run lets difficulty and level grow as in a run
-// of the game instead of keeping the given values.
+// By default it prints chunk ID (and the COUNT - 1 after it) as the first run of
+// the game makes it: the start section, then chunks 1, 2, ... with the
+// difficulty and level cadence of a run, each joined to the one before. With
+// --level, --difficulty or --wormhole it instead builds chunk ID right after the
+// start section with those values, kept for every printed chunk.
 #include "Kit/Utils/Log.h"
 #include "Scene/TrackCourse.h"
 #include "Scene/TrackGenerator.h"
@@ -33,12 +35,48 @@ struct Options
     long long count = 1;
     GeneratorConfiguration configuration;
     unsigned int lanes = 6;
+    // Keep the given difficulty, level and wormhole flag instead of following a run.
+    bool fixed = false;
     bool run = false;
+    bool help = false;
 };
+
+// The highest chunk a run is built up to (every chunk before it is generated).
+constexpr long long kMaxRunId = 100000;
+
+const char* const kUsage =
+    "usage: trackdump SEED ID [--count N] [--lanes N] [--level L] [--difficulty D] [--wormhole]\n";
 
 void usage()
 {
-    std::cerr << "usage: trackdump SEED ID [--count N] [--level L] [--difficulty D] [--wormhole] [--lanes N] [--run]\n";
+    std::cerr << kUsage;
+}
+
+void help()
+{
+    std::cout << kUsage
+              << "\n"
+                 "Prints generated chunks of track as JSON: tracks, control points, lanes and their links.\n"
+                 "SEED is the scene seed (0 to 32767 in the game), ID the chunk to print; generated chunks\n"
+                 "count from 1 (chunk 0 is the hand-made start chunk).\n"
+                 "\n"
+                 "By default chunk ID is shown as the first run of the game makes it: the start section,\n"
+                 "then chunks 1 to ID with the difficulty and level of a run (difficulty 5 and level 0 first,\n"
+                 "+5 per chunk, a level chunk with -7 after runs of chunks that grow by one), each joined to\n"
+                 "the one before. ID may then be at most "
+              << kMaxRunId
+              << ".\n"
+                 "\n"
+                 "  --count N        print N chunks from ID on (default 1)\n"
+                 "  --lanes N        lanes of an ordinary track (default 6)\n"
+                 "  --level L        build chunk ID right after the start section with level L\n"
+                 "  --difficulty D   ... with difficulty D (default 5)\n"
+                 "  --wormhole       ... as a level chunk that starts with a wormhole\n"
+                 "  --run            follow a run (the default)\n"
+                 "  --help           this text\n"
+                 "\n"
+                 "The entities a run places on the tracks are not generated; \"entitySeed\" is the seed\n"
+                 "their generation would get.\n";
 }
 
 bool parseNumber(const char* text, long long low, long long high, long long& out)
@@ -66,7 +104,10 @@ bool parse(int argc, char** argv, Options& options)
             ++i;
             return true;
         };
-        if (arg == "--count") {
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return true;
+        } else if (arg == "--count") {
             if (!next(1, 10000))
                 return false;
             options.count = value;
@@ -74,22 +115,29 @@ bool parse(int argc, char** argv, Options& options)
             if (!next(0, 1000))
                 return false;
             options.configuration.mLevel = static_cast<std::uint32_t>(value);
+            options.fixed = true;
         } else if (arg == "--difficulty") {
             if (!next(-1000000, 1000000))
                 return false;
             options.configuration.mDifficulty = static_cast<std::int32_t>(value);
+            options.fixed = true;
         } else if (arg == "--lanes") {
             if (!next(1, 64))
                 return false;
             options.lanes = static_cast<unsigned int>(value);
         } else if (arg == "--wormhole") {
             options.configuration.mWormholeChunk = true;
+            options.fixed = true;
         } else if (arg == "--run") {
             options.run = true;
         } else if (positional == 0 && parseNumber(argv[i], 0, 0xffffffffLL, value)) {
             options.seed = value;
             ++positional;
-        } else if (positional == 1 && parseNumber(argv[i], 1, 0x7fffffffLL - 20000, value)) {
+        } else if (positional == 1 && parseNumber(argv[i], 0, 0x7fffffffLL - 20000, value)) {
+            if (value == 0) {
+                std::cerr << "trackdump: chunk 0 is the hand-made start chunk; generated chunks count from 1\n";
+                return false;
+            }
             options.id = value;
             ++positional;
         } else {
@@ -99,6 +147,15 @@ bool parse(int argc, char** argv, Options& options)
     }
     if (positional != 2) {
         usage();
+        return false;
+    }
+    if (options.run && options.fixed) {
+        std::cerr << "trackdump: --run follows a run; it does not go with --level, --difficulty or --wormhole\n";
+        return false;
+    }
+    if (!options.fixed && options.id > kMaxRunId) {
+        std::cerr << "trackdump: a run is built from chunk 1 on; ID may be at most " << kMaxRunId
+                  << " (or give --level, --difficulty or --wormhole to build chunk ID alone)\n";
         return false;
     }
     return true;
@@ -181,6 +238,10 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(argc, argv, options))
         return 2;
+    if (options.help) {
+        help();
+        return 0;
+    }
     // The JSON goes to standard output; the log channels, which write through
     // std::cout, are sent to standard error instead.
     std::ostream json(std::cout.rdbuf());
@@ -191,7 +252,9 @@ int main(int argc, char** argv)
     TrackGenerator::setEntityGeneration(
         [&entitySeed](Chunk&, unsigned int, unsigned int, unsigned int seed) { entitySeed = seed; });
 
-    TrackCourse course(options.seed, options.lanes, static_cast<std::int32_t>(options.id));
+    // A run starts with chunk 1; a fixed configuration builds chunk ID right after the start.
+    const auto firstId = static_cast<std::int32_t>(options.fixed ? options.id : 1);
+    TrackCourse course(options.seed, options.lanes, firstId);
     json << "{\n  \"seed\": " << options.seed << ",\n  \"chunks\": [\n";
     // A chunk is printed once the next one exists, so that its lanes' links into
     // the next chunk show; the last chunk's lanes end.
@@ -205,16 +268,20 @@ int main(int argc, char** argv)
             json << ",\n";
         printChunk(chunk, seed, index, json);
     };
-    for (long long i = 0; i < options.count; ++i) {
-        Chunk& chunk = options.run ? course.appendRunChunk() : course.appendChunk(options.configuration);
-        if (pending)
-            print(*pending, pendingSeed, i == 1);
-        pending = &chunk;
+    const long long last = options.id + options.count - 1;
+    bool first = true;
+    for (long long id = firstId; id <= last; ++id) {
+        Chunk& chunk = options.fixed ? course.appendChunk(options.configuration) : course.appendRunChunk();
+        if (pending) {
+            print(*pending, pendingSeed, first);
+            first = false;
+        }
+        pending = id >= options.id ? &chunk : nullptr;
         pendingSeed = entitySeed;
         while (course.getScene().mChunks.size() > 3)
             course.dropOldest();
     }
-    print(*pending, pendingSeed, options.count == 1);
+    print(*pending, pendingSeed, first);
     json << "\n  ]\n}\n";
     json.flush();
     TrackGenerator::setEntityGeneration(nullptr);
