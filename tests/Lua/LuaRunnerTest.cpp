@@ -175,7 +175,10 @@ TEST_F(LuaRunner, TheTrackGeneratorHandsEveryChunkToTheScriptWhileTheSystemExist
     folder.write("EntityGenerator.lua", kGenerator);
     TrackCourse course(77);
     Chunk& filled = course.appendRunChunk();
-    EXPECT_EQ(filled.getAllEntities().size(), filled.getTracks().size());
+    // One entity per track, except the connector from the start track, which is
+    // made after the entity generation (the last track).
+    ASSERT_TRUE(filled.getTracks().back()->isConnector());
+    EXPECT_EQ(filled.getAllEntities().size(), filled.getTracks().size() - 1);
 
     system.reset();
     Chunk& bare = course.appendRunChunk();
