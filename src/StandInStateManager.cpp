@@ -2,6 +2,7 @@
 
 #include "Lua/LuaSystem.h"
 #include "PlaceholderState.h"
+#include "Renderer/TextureSet.h"
 #include "Scene/Wii/WiiControllerSingleton.h"
 #include "Settings/SettingsTable.h"
 
@@ -21,6 +22,7 @@ StateManagerHooks StandInStateManager::hooks()
     StateManagerHooks hooks;
     hooks.shareKeyboard = &WiiControllerSingleton::shareKeyboard;
     hooks.createLuaSystem = [] { return std::make_shared<LuaSystem>(); };
+    hooks.createTextureSet = [] { return std::make_shared<TextureSet>(); };
     return hooks;
 }
 

@@ -140,6 +140,9 @@ void StateManager::resizeDeferredTextures()
 {
     const unsigned width = Settings<unsigned int>::the()->get("GFX_ScreenWidth");
     const unsigned height = Settings<unsigned int>::the()->get("GFX_ScreenHeight");
+    // A minimised window reports a zero size: the textures keep theirs.
+    if (width == 0 || height == 0)
+        return;
     // Each texture reports its own failure and the others still follow.
     for (const auto& texture : mDeferredTextures)
         texture->resize(static_cast<GLsizei>(width), static_cast<GLsizei>(height));

@@ -57,7 +57,8 @@ public:
     // mouse movement.
     virtual void update(float seconds);
 
-    // Re-allocates every screen-sized texture at GFX_ScreenWidth x GFX_ScreenHeight.
+    // Re-allocates every screen-sized texture at GFX_ScreenWidth x GFX_ScreenHeight;
+    // a zero width or height (a minimised window) is ignored.
     virtual void resizeDeferredTextures();
 
     // The object registered under the name, or an empty pointer.

@@ -49,4 +49,15 @@ TEST(StateManagerGL, ResizesEveryDeferredTextureToTheScreen)
         EXPECT_EQ(width, 320);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // A minimised window reports a zero width or height: the textures keep their size.
+    for (auto [width, height] : {std::pair{0u, 200u}, std::pair{320u, 0u}, std::pair{0u, 0u}}) {
+        Settings<unsigned int>::the()->set("GFX_ScreenWidth", width);
+        Settings<unsigned int>::the()->set("GFX_ScreenHeight", height);
+        manager.resizeDeferredTextures();
+        for (const auto& texture : manager.textures()) {
+            EXPECT_EQ(texture->getWidth(), 320);
+            EXPECT_EQ(texture->getHeight(), 200);
+        }
+    }
 }

@@ -51,6 +51,9 @@ public:
         gone.swap(mObjects);
     }
 
+    // Drops the entry of that name; iterators to other entries stay valid.
+    void remove(const std::string& name) { mObjects.erase(name); }
+
     bool exists(const std::string& name) const { return mObjects.count(name) != 0; }
     std::size_t size() const { return mObjects.size(); }
 
