@@ -9,6 +9,7 @@
 #include "Scene/ControlPlayerMouse.h"
 #include "Scene/TuningValues.h"
 #include "Scene/Wii/WiiControllerSingleton.h"
+#include "Settings/MainThreadQueue.h"
 #include "Settings/Settings.h"
 
 #include <unistd.h>
@@ -90,6 +91,8 @@ protected:
     // control unless named); then the keys age as after every frame.
     void frame(int substeps = 1, float dt = 0.01f, ControlPlayer* control = nullptr)
     {
+        // What the Wii remote handed over arrives at the frame's start.
+        MainThreadQueue::runPending();
         ControlPlayer* active = control ? control : keyboardControl.get();
         for (int i = 0; i < substeps; ++i)
             active->update(dt, keyboard, mouse, scene);

@@ -5,6 +5,7 @@
 #include "Kit/Utils/Log.h"
 #include "Scene/Wii/WiiControllerSingleton.h"
 #include "Scene/Wii/XWiimoteBackend.h"
+#include "Settings/MainThreadQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +67,20 @@ protected:
         return device;
     }
 
+    // Poll cycles, each followed by the main thread's frame start, where the
+    // key changes arrive.
     void cycles(int n)
     {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             controller->update();
+            MainThreadQueue::runPending();
+        }
+    }
+
+    void send(bool left, bool right, bool up, bool down, bool fire, bool escape)
+    {
+        controller->sendKeystroke(left, right, up, down, fire, escape);
+        MainThreadQueue::runPending();
     }
 
     std::shared_ptr<Keyboard> keyboard = std::make_shared<Keyboard>();
@@ -137,11 +148,11 @@ TEST_F(WiiController, InputsPressAndReleaseTheirKeysOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WiiControllerSingleton::clearActionFlags();
-        auto send = [&](bool on) {
+        auto sendAll = [&](bool on) {
             const auto& i = c.inputs;
-            controller->sendKeystroke(on && i[0], on && i[1], on && i[2], on && i[3], on && i[4], on && i[5]);
+            send(on && i[0], on && i[1], on && i[2], on && i[3], on && i[4], on && i[5]);
         };
-        send(true);
+        sendAll(true);
         for (eKey key : c.keys)
             EXPECT_TRUE(keyboard->isKeyJustPressed(key));
         EXPECT_EQ(WiiControllerSingleton::mFireRocket.load(), c.fire);
@@ -149,13 +160,13 @@ TEST_F(WiiController, InputsPressAndReleaseTheirKeysOnce)
 
         WiiControllerSingleton::clearActionFlags();
         keyboard->updateToPressedUnchanged();
-        send(true);
+        sendAll(true);
         for (eKey key : c.keys)
             EXPECT_TRUE(keyboard->isKeyPressed(key) && !keyboard->isKeyJustPressed(key))
                 << "a held input sends nothing more";
         EXPECT_FALSE(WiiControllerSingleton::mFireRocket.load());
 
-        send(false);
+        sendAll(false);
         EXPECT_FALSE(keyboard->isSomeKeyPressed());
     }
 }
@@ -165,12 +176,12 @@ TEST_F(WiiController, InputsPressAndReleaseTheirKeysOnce)
 // anew.
 TEST_F(WiiController, ReleasesGoOutBeforePresses)
 {
-    controller->sendKeystroke(true, false, false, false, false, false);
+    send(true, false, false, false, false, false);
     keyboard->updateToPressedUnchanged();
-    controller->sendKeystroke(false, true, false, false, false, false);
+    send(false, true, false, false, false, false);
     EXPECT_TRUE(keyboard->isKeyReleased(KEY_LEFT));
     EXPECT_TRUE(keyboard->isKeyJustPressed(KEY_RIGHT));
-    controller->sendKeystroke(true, false, false, false, false, false);
+    send(true, false, false, false, false, false);
     EXPECT_TRUE(keyboard->isKeyJustPressed(KEY_LEFT));
     EXPECT_TRUE(keyboard->isKeyReleased(KEY_RIGHT));
 }
@@ -203,12 +214,12 @@ TEST_F(WiiController, ButtonsAndTiltSteer)
         controller->mTiltSteer = c.tilt;
         device->setMotionSensing(c.accelerometer);
         device->pushInput(c.state);
-        controller->update();
+        cycles(1);
         EXPECT_EQ(keyboard->isKeyJustPressed(KEY_LEFT), c.left);
         EXPECT_EQ(keyboard->isKeyJustPressed(KEY_RIGHT), c.right);
         EXPECT_EQ(device->isUsingAccelerometer(), c.tilt) << "motion sensing follows the tilt steering";
         device->pushInput({});
-        controller->update();
+        cycles(1);
         EXPECT_FALSE(keyboard->isSomeKeyPressed());
     }
 
@@ -217,7 +228,7 @@ TEST_F(WiiController, ButtonsAndTiltSteer)
     controller->mButtonsSteer = false;
     controller->mTiltSteer = false;
     device->pushButtons(WiiButton::LEFT | WiiButton::UP | WiiButton::A);
-    controller->update();
+    cycles(1);
     EXPECT_FALSE(keyboard->isKeyPressed(KEY_LEFT));
     EXPECT_TRUE(keyboard->isKeyJustPressed(KEY_UP));
     EXPECT_TRUE(keyboard->isKeyJustPressed(KEY_SPACE));
@@ -276,10 +287,10 @@ TEST_F(WiiController, BalanceBoardSharesAndReleases)
 {
     auto board = connectRemote(true);
     // Keys still down from a remote are released by the board's first event.
-    controller->sendKeystroke(true, false, false, false, false, false);
+    send(true, false, false, false, false, false);
 
     board->pushInput(standingOn(20, 30, 10, 40));
-    controller->update();
+    cycles(1);
     int tl = -1, tr = -1, bl = -1, br = -1;
     controller->getBalanceBoardValues(tl, tr, bl, br);
     EXPECT_EQ(std::vector<int>({tl, tr, bl, br}), std::vector<int>({20, 30, 10, 40}));
@@ -287,17 +298,17 @@ TEST_F(WiiController, BalanceBoardSharesAndReleases)
 
     // Shares are truncated, and a negative sensor counts as 0.
     board->pushInput(standingOn(10, 20, 30, 40.5f));
-    controller->update();
+    cycles(1);
     controller->getBalanceBoardValues(tl, tr, bl, br);
     EXPECT_EQ(std::vector<int>({tl, tr, bl, br}), std::vector<int>({9, 19, 29, 40}));
     board->pushInput(standingOn(30, 30, 50, -10));
-    controller->update();
+    cycles(1);
     controller->getBalanceBoardValues(tl, tr, bl, br);
     EXPECT_EQ(std::vector<int>({tl, tr, bl, br}), std::vector<int>({30, 30, 50, 0}));
 
     // Stepping off keeps the last shares.
     board->pushInput(standingOn(0, 0, 0, 0));
-    controller->update();
+    cycles(1);
     controller->getBalanceBoardValues(tl, tr, bl, br);
     EXPECT_EQ(std::vector<int>({tl, tr, bl, br}), std::vector<int>({30, 30, 50, 0}));
 
@@ -305,7 +316,7 @@ TEST_F(WiiController, BalanceBoardSharesAndReleases)
     WiiInputState buttons = standingOn(25, 25, 25, 25);
     buttons.buttons = WiiButton::A | WiiButton::LEFT;
     board->pushInput(buttons);
-    controller->update();
+    cycles(1);
     EXPECT_FALSE(keyboard->isSomeKeyPressed());
 }
 
@@ -316,32 +327,32 @@ TEST_F(WiiController, DisconnectionReleasesHeldKeys)
     TestSupport::CapturedStdout out;
     auto device = connectRemote();
     device->pushButtons(WiiButton::LEFT | WiiButton::A);
-    controller->update();
+    cycles(1);
     keyboard->updateToPressedUnchanged();
     ASSERT_TRUE(keyboard->isKeyPressed(KEY_LEFT));
     ASSERT_TRUE(keyboard->isKeyPressed(KEY_SPACE));
 
     device->pushDisconnection();
-    controller->update();
+    cycles(1);
     EXPECT_FALSE(keyboard->isSomeKeyPressed());
     EXPECT_EQ(out.count("Message: Lost connection to WiiMote.\n"), 1);
 
-    controller->update();
+    cycles(1);
     EXPECT_EQ(backend->rereads(), 1);
     EXPECT_EQ(backend->searches(), 1) << "the one remote listed again is used without a search";
     EXPECT_TRUE(controller->isConnected());
 
     // Pressing again after the reconnection is a fresh press.
     device->pushButtons(WiiButton::LEFT);
-    controller->update();
+    cycles(1);
     EXPECT_TRUE(keyboard->isKeyJustPressed(KEY_LEFT));
 
     // Gone for good: the re-read finds nothing, the search with timeout 5
     // fails and polling stops.
     device->pushDisconnection();
     backend->unplugAll();
-    controller->update();
-    controller->update();
+    cycles(1);
+    cycles(1);
     EXPECT_EQ(backend->searches(), 2);
     EXPECT_EQ(backend->lastTimeout(), 5u);
     EXPECT_FALSE(controller->isConnected());
@@ -352,19 +363,35 @@ TEST_F(WiiController, ANewSearchReleasesTheOldRemotesKeys)
 {
     auto device = connectRemote();
     device->pushButtons(WiiButton::RIGHT);
-    controller->update();
+    cycles(1);
     EXPECT_TRUE(keyboard->isKeyPressed(KEY_RIGHT));
     backend->unplugAll();
     EXPECT_FALSE(controller->connectWiiMote(2, false));
+    MainThreadQueue::runPending();
     EXPECT_FALSE(keyboard->isSomeKeyPressed());
+}
+
+// The key changes and the flags reach the keyboard only when the main thread
+// starts its next frame, as the window's own key presses do.
+TEST_F(WiiController, ChangesArriveAtTheMainThreadsFrameStart)
+{
+    controller->sendKeystroke(true, false, false, false, true, false);
+    EXPECT_FALSE(keyboard->isSomeKeyPressed());
+    EXPECT_FALSE(WiiControllerSingleton::mFireRocket.load());
+    EXPECT_EQ(MainThreadQueue::runPending(), 1u);
+    EXPECT_TRUE(keyboard->isKeyJustPressed(KEY_LEFT));
+    EXPECT_TRUE(keyboard->isKeyJustPressed(KEY_SPACE));
+    EXPECT_TRUE(WiiControllerSingleton::mFireRocket.load());
+    controller->sendKeystroke(true, false, false, false, true, false);
+    EXPECT_EQ(MainThreadQueue::runPending(), 0u) << "nothing changed, nothing sent";
 }
 
 TEST_F(WiiController, ActionFlagsAreClearedOnRequest)
 {
-    controller->sendKeystroke(false, false, false, false, true, true);
+    send(false, false, false, false, true, true);
     EXPECT_TRUE(WiiControllerSingleton::mFireRocket.load());
     EXPECT_TRUE(WiiControllerSingleton::mEscape.load());
-    controller->sendKeystroke(false, false, false, false, false, false);
+    send(false, false, false, false, false, false);
     EXPECT_TRUE(WiiControllerSingleton::mFireRocket.load()) << "a release does not take the flag back";
     WiiControllerSingleton::clearActionFlags();
     EXPECT_FALSE(WiiControllerSingleton::mFireRocket.load());
@@ -376,11 +403,11 @@ TEST_F(WiiController, WithoutKeyboardNothingIsPressed)
     controller->setKeyboard(nullptr);
     auto device = connectRemote();
     device->pushButtons(WiiButton::A);
-    controller->update();
+    cycles(1);
     EXPECT_FALSE(WiiControllerSingleton::mFireRocket.load());
     controller->setKeyboard(keyboard);
     device->pushButtons(WiiButton::A);
-    controller->update();
+    cycles(1);
     EXPECT_TRUE(keyboard->isKeyJustPressed(KEY_SPACE)) << "the press arrives once a keyboard is there";
 }
 
@@ -405,12 +432,17 @@ TEST(WiiControllerThread, PollsConnectedRemoteAndStopsCleanly)
 
         backend->plugIn(device);
         ASSERT_TRUE(controller.connectWiiMote(2, false));
-        EXPECT_TRUE(eventually([&] { return keyboard->isKeyPressed(KEY_LEFT); }));
+        // The test's main loop: each pass starts a frame.
+        EXPECT_TRUE(eventually([&] {
+            MainThreadQueue::runPending();
+            return keyboard->isKeyPressed(KEY_LEFT);
+        }));
 
         // The main thread ages the keys while the thread presses more.
         device->pushButtons(WiiButton::LEFT | WiiButton::A);
         controller.mRumble = 50;
         EXPECT_TRUE(eventually([&] {
+            MainThreadQueue::runPending();
             keyboard->updateToPressedUnchanged();
             return keyboard->isKeyPressed(KEY_SPACE) && WiiControllerSingleton::mFireRocket.load();
         }));
@@ -418,7 +450,10 @@ TEST(WiiControllerThread, PollsConnectedRemoteAndStopsCleanly)
         EXPECT_TRUE(eventually([&] { return controller.mRumble.load() == 0; }));
 
         device->pushDisconnection();
-        EXPECT_TRUE(eventually([&] { return !keyboard->isSomeKeyPressed(); }));
+        EXPECT_TRUE(eventually([&] {
+            MainThreadQueue::runPending();
+            return !keyboard->isSomeKeyPressed();
+        }));
         controller.mTiltSteer = true;
         controller.mButtonsSteer = false;
         int tl, tr, bl, br;
@@ -428,6 +463,7 @@ TEST(WiiControllerThread, PollsConnectedRemoteAndStopsCleanly)
     // The controller's end joined the thread; the device is no longer used.
     device->pushButtons(WiiButton::RIGHT);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    MainThreadQueue::runPending();
     EXPECT_FALSE(device->eventsTaken());
     EXPECT_FALSE(keyboard->isKeyPressed(KEY_RIGHT));
     WiiControllerSingleton::clearActionFlags();

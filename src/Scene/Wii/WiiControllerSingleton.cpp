@@ -2,6 +2,7 @@
 
 #include "Keyboard.h"
 #include "Kit/Utils/Log.h"
+#include "Settings/MainThreadQueue.h"
 #include "Scene/Wii/XWiimoteBackend.h"
 #include "ThreadHelper.h"
 
@@ -51,7 +52,7 @@ WiiControllerSingleton::~WiiControllerSingleton()
     if (mThread)
         mThread->join();
     // Leave no key held down by a remote that no longer reports.
-    sendKeystroke(false, false, false, false, false, false);
+    releaseKeysNow();
     std::lock_guard lock(mDeviceMutex);
     mWiimotes.clear();
     mWii.reset();
@@ -273,6 +274,29 @@ void WiiControllerSingleton::handleDisconnection()
 
 void WiiControllerSingleton::sendKeystroke(bool left, bool right, bool up, bool down, bool fire, bool escape)
 {
+    const std::array<bool, INPUT_COUNT> now{left, right, up, down, fire, escape};
+    std::lock_guard lock(mDeviceMutex);
+    const std::shared_ptr<Keyboard> target = keyboard();
+    if (!target)
+        return;
+    std::vector<KeyChange> changes = keyChanges(now);
+    if (changes.empty())
+        return;
+    // The main thread applies them at the start of its next frame, where the
+    // window's own key presses arrive too: each press is then just pressed
+    // for exactly one frame, and none is aged before the game saw it.
+    MainThreadQueue::post([target, changes = std::move(changes)] { applyKeyChanges(*target, changes); });
+}
+
+void WiiControllerSingleton::releaseKeysNow()
+{
+    std::lock_guard lock(mDeviceMutex);
+    if (const std::shared_ptr<Keyboard> target = keyboard())
+        applyKeyChanges(*target, keyChanges({}));
+}
+
+std::vector<WiiControllerSingleton::KeyChange> WiiControllerSingleton::keyChanges(const std::array<bool, INPUT_COUNT>& now)
+{
     static constexpr std::array<std::array<eKey, 2>, INPUT_COUNT> keys{{
         {KEY_LEFT, KEY_LEFT},
         {KEY_RIGHT, KEY_RIGHT},
@@ -281,28 +305,36 @@ void WiiControllerSingleton::sendKeystroke(bool left, bool right, bool up, bool 
         {KEY_SPACE, KEY_ENTER},
         {KEY_ESCAPE, KEY_ESCAPE},
     }};
-    const std::array<bool, INPUT_COUNT> now{left, right, up, down, fire, escape};
-
-    std::lock_guard lock(mDeviceMutex);
-    const std::shared_ptr<Keyboard> target = keyboard();
-    if (!target)
-        return;
+    std::vector<KeyChange> changes;
+    // Releases first, then presses, each in the inputs' order.
     for (int i = 0; i < INPUT_COUNT; ++i) {
         if (mLastKeyState[i] && !now[i]) {
             for (eKey key : keys[i])
-                target->setKeyReleased(key);
+                changes.push_back({key, false, false, false});
             mLastKeyState[i] = false;
         }
     }
     for (int i = 0; i < INPUT_COUNT; ++i) {
         if (!mLastKeyState[i] && now[i]) {
             for (eKey key : keys[i])
-                target->setKeyPressed(key);
+                changes.push_back({key, true, i == IN_FIRE, i == IN_ESCAPE});
             mLastKeyState[i] = true;
-            if (i == IN_FIRE)
-                mFireRocket = true;
-            else if (i == IN_ESCAPE)
-                mEscape = true;
         }
+    }
+    return changes;
+}
+
+void WiiControllerSingleton::applyKeyChanges(Keyboard& keyboard, const std::vector<KeyChange>& changes)
+{
+    for (const KeyChange& change : changes) {
+        if (!change.pressed) {
+            keyboard.setKeyReleased(change.key);
+            continue;
+        }
+        keyboard.setKeyPressed(change.key);
+        if (change.fire)
+            mFireRocket = true;
+        if (change.escape)
+            mEscape = true;
     }
 }

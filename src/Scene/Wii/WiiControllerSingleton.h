@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Keyboard.h"
 #include "Scene/Wii/WiiBackend.h"
 
 #include <array>
@@ -7,8 +8,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
-class Keyboard;
 class ThreadHelper;
 
 // Lets a Wii remote or balance board play the game by pressing and releasing
@@ -22,9 +23,9 @@ class ThreadHelper;
 //
 // Threads: the polling thread and the main thread meet here. Every call into
 // the device layer and every use of the device list is serialised by one
-// lock; the flags, the steering modes, the rumble budget and the board shares
-// are handed over atomically; key presses go through the keyboard's own
-// atomic key states.
+// lock; the steering modes, the rumble budget and the board shares are handed
+// over atomically; key presses and releases (with the fire and escape flags)
+// go to the main thread's queue, which it runs at the start of every frame.
 class WiiControllerSingleton
 {
 public:
@@ -59,7 +60,10 @@ public:
     // One poll cycle; normally run by the polling thread only.
     void update();
 
-    // Turns the six inputs into releases (first) and presses of keyboard keys.
+    // Turns the six inputs into releases (first) and presses of keyboard
+    // keys, for those that changed since the last call. The main thread
+    // applies them at the start of its next frame (MainThreadQueue), and sets
+    // the fire and escape flags with the presses.
     void sendKeystroke(bool left, bool right, bool up, bool down, bool fire, bool escape);
 
     void setKeyboard(const std::shared_ptr<Keyboard>& keyboard);
@@ -92,6 +96,20 @@ public:
 
 private:
     enum Input { IN_LEFT, IN_RIGHT, IN_UP, IN_DOWN, IN_FIRE, IN_ESCAPE, INPUT_COUNT };
+
+    struct KeyChange {
+        eKey key;
+        bool pressed;
+        bool fire;
+        bool escape;
+    };
+
+    // The key changes that bring the keyboard from the inputs last sent to
+    // these; remembers them as sent.
+    std::vector<KeyChange> keyChanges(const std::array<bool, INPUT_COUNT>& now);
+    static void applyKeyChanges(Keyboard& keyboard, const std::vector<KeyChange>& changes);
+    // Releases every key still held, at once (when the controller ends).
+    void releaseKeysNow();
 
     static void* updateThread(void* controller);
     void run();
