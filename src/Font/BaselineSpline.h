@@ -23,10 +23,10 @@ public:
     // polyline of 1000 segments).
     void update() override;
 
-    std::vector<BaselineLinearControlPoint> mControlPoints;
     // The unit side vector (direction x up) at a parameter; zero where the up
     // vector runs along the curve.
     glm::vec3 sideAt(float t) const;
 
+    std::vector<BaselineLinearControlPoint> mControlPoints;
     Kit::Scene::NURBSCurve<7u> mCurve;
 };

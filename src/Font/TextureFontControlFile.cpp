@@ -13,14 +13,19 @@
 using namespace Kit::OpenGL;
 
 std::map<std::string, std::shared_ptr<Font>> TextureFontControlFile::sFontMap;
+std::map<std::string, std::int64_t> TextureFontControlFile::sLoadTimes;
 
 std::shared_ptr<Font> TextureFontControlFile::create()
 {
     auto found = sFontMap.find(mFontName);
-    if (found != sFontMap.end())
+    if (found != sFontMap.end()) {
+        // The cached font is the file as it was when it was loaded.
+        mModificationTime = sLoadTimes[mFontName];
         return found->second;
+    }
     std::shared_ptr<Font> font = FontControlFile::create();
     sFontMap[mFontName] = font;
+    sLoadTimes[mFontName] = mModificationTime;
     return font;
 }
 

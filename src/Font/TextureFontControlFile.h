@@ -2,11 +2,14 @@
 
 #include "Font/FontControlFile.h"
 
+#include <cstdint>
 #include <map>
 
 // Makes texture fonts, each file once: create() hands out the font cached
 // under the file name (also a failed load, cached as null, so a missing font
-// is reported once). The grid resolution is not part of the key.
+// is reported once). The grid resolution is not part of the key. A
+// controller that answers from the cache compares later file times with the
+// time of the cached font's load.
 class TextureFontControlFile : public FontControlFile
 {
 public:
@@ -25,4 +28,6 @@ protected:
 
 private:
     static std::map<std::string, std::shared_ptr<Font>> sFontMap;
+    // The file time of each cached font's load, for update().
+    static std::map<std::string, std::int64_t> sLoadTimes;
 };

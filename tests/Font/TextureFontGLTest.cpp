@@ -109,4 +109,32 @@ TEST_F(TextureFontGL, InkStaysInsideTheMeasuredRectangleInTheTextColour)
     }
 }
 
+TEST_F(TextureFontGL, OneQuadPerByteAndAnUnchangedFileIsNotReloaded)
+{
+    auto font = textureFont("Optimus.ttf");
+    ASSERT_TRUE(font);
+    TestSupport::RenderTarget target(64, 64);
+    target.bind();
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    for (const std::string text : {"", "A", "Ab", "A b\x7f"}) {
+        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+        String(text, font).render(glm::mat4(1.0f), glm::mat4(1.0f), glm::vec4(1.0f), nullptr);
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        GLuint primitives = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
+        EXPECT_EQ(primitives, 2 * text.size()) << "two triangles for every byte, the space's too";
+    }
+    glDeleteQueries(1, &query);
+
+    // A controller asked to update a font whose file did not change leaves it alone.
+    TextureFontControlFile control("Optimus.ttf");
+    std::shared_ptr<Font> copy = control.create();
+    ASSERT_EQ(copy, font);
+    const float before = font->getStringWidth("A");
+    EXPECT_FALSE(control.update(copy));
+    EXPECT_EQ(copy, font);
+    EXPECT_EQ(font->getStringWidth("A"), before);
+}
+
 } // namespace
