@@ -137,4 +137,39 @@ TEST_F(TextureFontGL, OneQuadPerByteAndAnUnchangedFileIsNotReloaded)
     EXPECT_EQ(font->getStringWidth("A"), before);
 }
 
+TEST_F(TextureFontGL, SmallTextTakesNothingFromNeighbouringAtlasCells)
+{
+    // Capitals and digits leave the bottom of their cell (the descender room)
+    // and its top (the room of accents) empty; at small sizes the filtered
+    // atlas must not bring ink of the cells above or below into those bands.
+    const int width = 400, height = 40;
+    TestSupport::RenderTarget target(width, height);
+    const glm::mat4 pixels = glm::ortho(0.0f, float(width), 0.0f, float(height));
+    for (const char* name : {"Optimus.ttf", "DejavuMono.ttf", "comic.ttf"}) {
+        auto font = textureFont(name);
+        ASSERT_TRUE(font) << name;
+        for (float em : {12.0f, 16.0f, 20.0f}) {
+            target.bind();
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            const glm::mat4 place = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(4.0f, 10.0f, 0.0f)),
+                                               glm::vec3(em, em, 1.0f));
+            String("ANT9HEMIZ0", font).render(pixels, place, glm::vec4(1.0f), nullptr);
+            const int w = int(font->getStringWidth("ANT9HEMIZ0") * em) + 8;
+            const int band = std::max(1, int(em * 0.08f));
+            const auto below = TestSupport::readPixels(0, 10, w, band);
+            const auto above = TestSupport::readPixels(0, 10 + int(em) - band, w, band);
+            int ink = 0;
+            for (std::size_t i = 0; i < below.size(); i += 4)
+                ink += (below[i] > 6 ? 1 : 0) + (above[i] > 6 ? 1 : 0);
+            EXPECT_EQ(ink, 0) << name << " at " << em << " pixels";
+            const auto middle = TestSupport::readPixels(0, 10 + int(em * 0.4f), w, 2);
+            int letters = 0;
+            for (std::size_t i = 0; i < middle.size(); i += 4)
+                letters += middle[i] > 128 ? 1 : 0;
+            EXPECT_GT(letters, 10) << name << " at " << em << " pixels: the letters themselves are drawn";
+        }
+    }
+}
+
 } // namespace
