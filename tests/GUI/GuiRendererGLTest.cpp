@@ -204,7 +204,7 @@ TEST_F(GuiRendererGL, MenuScreenShowsPanelLabelsAndBar)
     options->mDrawBackground = true;
     options->mColorPalette.background = glm::vec4(1.0f, 1.0f, 0.0f, 1.0f);
     auto quality = std::make_shared<Enum<int>>();
-    quality->add("Low", 0)->add("High", 1);
+    quality->add("Low", 0)->add("Highest quality", 1);
     Settings<int>::the()->registerSetting("GuiRendererGL_Quality", 1, quality);
     auto combo = std::make_shared<GuiComboBox>(std::make_unique<ComboBoxOptionDataController<int>>("GuiRendererGL_Quality"),
                                                GuiComboBox::eHorizontal, "Quality");
