@@ -3,8 +3,9 @@
 // One glyph of a geometry font: the normalised mesh point (x, y in [0, 1]:
 // x along the baseline, y from the font's top down to its bottom; z the
 // extrusion depth) is placed on the glyph's bicubic patch (power-basis
-// coefficients uPatchX, uPatchY, uPatchZ per world coordinate) and pushed
-// along the patch's normal by its depth, away from the front.
+// coefficients uPatchX, uPatchY, uPatchZ per world coordinate) and raised
+// along the patch's normal by its depth, towards the side the text is read
+// from: so the mesh's triangles face outwards counter-clockwise.
 in vec4 aPosition;
 in vec4 aNormal;
 in vec4 aTexCoord;
@@ -34,9 +35,10 @@ void main()
     vec3 point = patchAt(s, t);
     vec3 alongS = patchAt(ds, t);
     vec3 alongT = patchAt(s, dt);
-    vec3 depth = cross(alongS, alongT);
+    // t runs down from the top edge, so s x t points away from the reader.
+    vec3 depth = cross(alongT, alongS);
     float depthLength = length(depth);
-    depth = depthLength > 0.0 ? depth / depthLength : vec3(0.0, 0.0, -1.0);
+    depth = depthLength > 0.0 ? depth / depthLength : vec3(0.0, 0.0, 1.0);
 
     // The mesh normal lives in the mesh's (x, y, z) frame; the patch frame maps it to the world.
     mat3 frame = mat3(alongS, alongT, depth);

@@ -96,8 +96,11 @@ TEST_F(FontLookGL, GeometryFontsOnStraightAndSplineBaselines)
     glClearColor(0.05f, 0.06f, 0.12f, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The game renderer's state: counter-clockwise faces to the front, back faces culled.
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
 
     // Seen from the front, a little from above and the right, so the walls show.
     const glm::mat4 projection = glm::perspective(glm::radians(40.0f), float(width) / float(height), 0.1f, 100.0f);
@@ -127,6 +130,7 @@ TEST_F(FontLookGL, GeometryFontsOnStraightAndSplineBaselines)
     curved.render(projection * view, glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, -3.5f, 0.0f)),
                   glm::vec4(0.4f, 0.9f, 1.0f, 1.0f), nullptr);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_GT(inkIn(0, 0, width, height), width * height / 50);
     saveArtifact("look-geometry-fonts", width, height);

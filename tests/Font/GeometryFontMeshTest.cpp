@@ -89,6 +89,43 @@ TEST(GeometryFontMesh, EachGlyphSpansTheUnitWidthAndTheFontTheUnitHeight)
     EXPECT_GT(dotTop, 0.5f);
 }
 
+TEST(GeometryFontMesh, TrianglesTurnCounterClockwiseOutwardsOnAStraightBaseline)
+{
+    // The font shader maps a mesh point (x, y, z) on a straight baseline to
+    // (x, -y, z) up to scale: y runs down from the font's top, the depth comes
+    // towards the reader. Seen from outside, every face must then turn
+    // counter-clockwise, so back-face culling keeps the outer surface.
+    const std::string set = "AO8ij";
+    const auto data = comic(set);
+    ASSERT_TRUE(data);
+    const GeometryFontMesh mesh(*data, set, {{0, 0}, {0, 0.1f}}, true);
+    const auto& v = mesh.getVertices();
+    int walls = 0, far = 0, near = 0;
+    for (std::size_t k = 0; k + 2 < v.size(); k += 3) {
+        auto world = [&](std::size_t i) {
+            return glm::dvec3(v[i].position.x, -v[i].position.y, v[i].position.z);
+        };
+        const glm::dvec3 n = glm::cross(world(k + 1) - world(k), world(k + 2) - world(k));
+        if (glm::length(n) < 1e-9)
+            continue;
+        if (v[k].normal.z == 0.0f) {
+            // A wall: the winding agrees with the outline's outward normal.
+            const glm::dvec3 outward(v[k].normal.x, -v[k].normal.y, 0.0);
+            EXPECT_GT(glm::dot(n, outward), 0.0) << "wall triangle " << k / 3;
+            ++walls;
+        } else if (v[k].position.z == 0.0f) {
+            EXPECT_LT(n.z, 0.0) << "far cover triangle " << k / 3;
+            ++far;
+        } else {
+            EXPECT_GT(n.z, 0.0) << "near cover triangle " << k / 3;
+            ++near;
+        }
+    }
+    EXPECT_GT(walls, 100);
+    EXPECT_GT(far, 20);
+    EXPECT_EQ(far, near);
+}
+
 TEST(GeometryFontMesh, ZeroExtentsAndRepeatedBytes)
 {
     // A flat horizontal sliver (no height) and a vertical one (no width).
