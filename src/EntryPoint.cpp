@@ -7,6 +7,7 @@
 #include "ProcessWaiter.h"
 #include "Restart.h"
 #include "Settings/Settings.h"
+#include "Settings/SettingsStores.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -57,5 +58,8 @@ int torunaMain(int argc, char** argv)
     // With the window gone: a score still on its way may finish (bounded by the
     // request time-out) before libcurl is cleaned up.
     OnlineHighscore::shutdown();
+    // A start that never got its window changes none of the player's files.
+    if (failed)
+        discardAllSettingsStores();
     return failed ? 1 : 0;
 }

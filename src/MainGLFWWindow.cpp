@@ -80,7 +80,7 @@ MainGLFWWindow::MainGLFWWindow()
         running = false;
         return;
     }
-    stateManager = std::make_unique<StandInStateManager>(keyboard, mouse);
+    stateManager = std::make_unique<StandInStateManager>(keyboard, mouse, mLoadingScreen);
 }
 
 MainGLFWWindow::~MainGLFWWindow()
@@ -102,6 +102,7 @@ void MainGLFWWindow::shutDownGL()
         glfwMakeContextCurrent(mWindow);
     stateManager.reset();
     if (mWindow) {
+        mLoadingScreen.reset();
         Kit::releaseCachedObjects();
         GPUProfiler::clearAll();
         mDefaultVertexArray.reset();
@@ -143,10 +144,8 @@ void MainGLFWWindow::initializeGL()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    {
-        LoadingScreen loadingScreen;
-        loadingScreen.draw(width, height);
-    }
+    mLoadingScreen = std::make_shared<LoadingScreen>();
+    mLoadingScreen->draw(width, height);
     glfwSwapBuffers(mWindow);
 }
 
@@ -185,7 +184,7 @@ GLFWwindow* MainGLFWWindow::openConfiguredWindow()
     const Resolution fallback{640, 480, desktop.redBits, desktop.greenBits, desktop.blueBits};
 
     std::string problem;
-    const Resolution mode = VideoModeList::usable(stored, fallback, problem);
+    const Resolution mode = VideoModeList::usable(stored, fallback, mLargestMode, problem);
     if (!problem.empty()) {
         Kit::Utils::warning() << "MainGLFWWindow: the setting Resolution holds an unusable "
                               << problem << "; opening " << mode.width << "x" << mode.height
@@ -217,6 +216,7 @@ void MainGLFWWindow::readSupportedResolutions()
                          static_cast<std::uint32_t>(list[i].greenBits),
                          static_cast<std::uint32_t>(list[i].blueBits)});
     auto options = VideoModeList::options(modes);
+    mLargestMode = VideoModeList::largest(modes);
 
     const Resolution desktop = desktopMode();
     Settings<Resolution>::the()->registerSetting(

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "FrameStopwatch.h"
+#include "Settings/Resolution.h"
 
 #include <memory>
 
 struct GLFWwindow;
 class Keyboard;
+class LoadingScreen;
 class Mouse;
 class StateManager;
 
@@ -92,6 +94,9 @@ private:
 
     GLFWwindow* mWindow = nullptr;
     std::shared_ptr<Kit::OpenGL::VertexArrayObject> mDefaultVertexArray;
+    // Loaded once, shown at the start and by the states that show it.
+    std::shared_ptr<LoadingScreen> mLoadingScreen;
+    Resolution mLargestMode; // of the monitor's modes; 0 x 0 when it reports none
     bool mFailed = false;
     bool mFirstFrame = true;
     bool mCallbacksInstalled = false;

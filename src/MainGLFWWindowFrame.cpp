@@ -80,10 +80,13 @@ void MainGLFWWindow::frame()
 {
     Kit::reloadChangedFiles();
     setFPSToWindowTitle();
+    // In the fixed-step mode the frame is first filled up to 40 ms, and only
+    // then does the next frame's time start: every frame lasts at least 40 ms.
     unsigned sleepMicroseconds = 0;
-    frameSeconds = frameTime(frameTimer.restart(), fixedStepMode, sleepMicroseconds);
+    frameTime(frameTimer.elapsed(), fixedStepMode, sleepMicroseconds);
     if (sleepMicroseconds > 0)
         usleep(sleepMicroseconds);
+    frameSeconds = frameTime(frameTimer.restart(), fixedStepMode, sleepMicroseconds);
     if (stateManager)
         stateManager->update(frameSeconds);
     // The Quit button ends the loop from within the update: no swap then.

@@ -8,8 +8,9 @@
 #include <GL/glew.h>
 
 PlaceholderState::PlaceholderState(StateManager* manager, std::shared_ptr<Keyboard> keyboard,
-                                   std::shared_ptr<Mouse> mouse)
-    : State(manager, std::move(keyboard), std::move(mouse), nullptr)
+                                   std::shared_ptr<Mouse> mouse,
+                                   std::shared_ptr<const LoadingScreen> picture)
+    : State(manager, std::move(keyboard), std::move(mouse), nullptr), mPicture(std::move(picture))
 {
 }
 
@@ -21,7 +22,8 @@ void PlaceholderState::update(float)
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    mPicture.draw(width, height);
+    if (mPicture)
+        mPicture->draw(width, height);
 
     if (mKeyboard->isKeyJustPressed(KEY_ESCAPE)) {
         MainGLFWWindow::instance()->closefunction();

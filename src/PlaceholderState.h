@@ -3,12 +3,13 @@
 #include "LoadingScreen.h"
 #include "StateSystem/State.h"
 
-// TEMPORARY: the only state of the stand-in state manager (see there).
+// TEMPORARY: the only state of the stand-in state manager (see there). It shows
+// the window's loading screen (it may be null: then nothing is drawn).
 class PlaceholderState : public State
 {
 public:
     PlaceholderState(StateManager* manager, std::shared_ptr<Keyboard> keyboard,
-                     std::shared_ptr<Mouse> mouse);
+                     std::shared_ptr<Mouse> mouse, std::shared_ptr<const LoadingScreen> picture);
 
     void reset() override {}
     void activate() override {}
@@ -16,5 +17,5 @@ public:
     void update(float seconds) override;
 
 private:
-    LoadingScreen mPicture;
+    std::shared_ptr<const LoadingScreen> mPicture;
 };

@@ -7,8 +7,9 @@
 #include "Settings/SettingsTable.h"
 
 StandInStateManager::StandInStateManager(const std::shared_ptr<Keyboard>& keyboard,
-                                         const std::shared_ptr<Mouse>& mouse)
-    : StateManager(keyboard, mouse, hooks())
+                                         const std::shared_ptr<Mouse>& mouse,
+                                         std::shared_ptr<const LoadingScreen> loadingScreen)
+    : StateManager(keyboard, mouse, hooks()), mLoadingScreen(std::move(loadingScreen))
 {
     createSettings();
     createDeferredTextures();
@@ -33,6 +34,6 @@ void StandInStateManager::createSettings()
 
 void StandInStateManager::createStates()
 {
-    insertState("StateMainMenu", std::make_shared<PlaceholderState>(this, mKeyboard, mMouse));
+    insertState("StateMainMenu", std::make_shared<PlaceholderState>(this, mKeyboard, mMouse, mLoadingScreen));
     switchToState("StateMainMenu", false);
 }

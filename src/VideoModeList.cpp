@@ -33,13 +33,28 @@ std::shared_ptr<Enum<Resolution>> options(const std::vector<Resolution>& modes)
     return list;
 }
 
-Resolution usable(const Resolution& stored, const Resolution& fallback, std::string& problem)
+Resolution largest(const std::vector<Resolution>& modes)
+{
+    Resolution biggest;
+    for (const Resolution& mode : modes) {
+        biggest.width = std::max(biggest.width, mode.width);
+        biggest.height = std::max(biggest.height, mode.height);
+    }
+    return biggest;
+}
+
+Resolution usable(const Resolution& stored, const Resolution& fallback, const Resolution& largest,
+                  std::string& problem)
 {
     problem.clear();
     std::ostringstream why;
+    const bool known = largest.width > 0 && largest.height > 0;
     if (stored.width == 0 || stored.height == 0 || stored.width > MAX_SIDE ||
         stored.height > MAX_SIDE)
         why << "window size " << stored.width << "x" << stored.height;
+    else if (known && (stored.width > largest.width || stored.height > largest.height))
+        why << "window size " << stored.width << "x" << stored.height
+            << ", larger than the largest display mode " << largest.width << "x" << largest.height;
     else if (stored.redBits > MAX_BITS || stored.greenBits > MAX_BITS || stored.blueBits > MAX_BITS)
         why << "colour bits " << stored.redBits << "/" << stored.greenBits << "/" << stored.blueBits;
     else

@@ -22,8 +22,13 @@ std::shared_ptr<Enum<Resolution>> options(const std::vector<Resolution>& modes);
 
 // The resolution the window opens with: the stored one, or 640x480 with the
 // desktop's colour bits when the stored one cannot make a window (a side of 0
-// or beyond what any display takes, colour bits beyond 16). Sets problem to
-// a description of what was wrong.
-Resolution usable(const Resolution& stored, const Resolution& fallback, std::string& problem);
+// or beyond what any display takes, wider or higher than the largest of the
+// monitor's modes, colour bits beyond 16). Sets problem to a description of
+// what was wrong.
+Resolution usable(const Resolution& stored, const Resolution& fallback, const Resolution& largest,
+                  std::string& problem);
+
+// The largest width and the largest height among the modes; all 0 for none.
+Resolution largest(const std::vector<Resolution>& modes);
 
 } // namespace VideoModeList

@@ -5,7 +5,9 @@
 #include <charconv>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +51,24 @@ void syncFolder(const std::string& path)
     }
 }
 
+// The file a path ends at: a symbolic link is followed (also one whose target
+// does not exist yet) so that the link stays and its target is written.
+std::string followLinks(std::string path)
+{
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat info{};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof(target) - 1);
+        if (length <= 0)
+            return path;
+        const std::string next(target, static_cast<std::size_t>(length));
+        path = next.front() == '/' ? next : folderOf(path) + "/" + next;
+    }
+    return path;
+}
+
 std::string temporaryPrefix(const std::string& path)
 {
     return path + ".tmp.";
@@ -72,9 +92,17 @@ pid_t writerOf(std::string_view name, std::string_view prefix)
 
 } // namespace
 
-bool AtomicFile::write(const std::string& path, std::string_view content)
+bool AtomicFile::write(const std::string& requestedPath, std::string_view content)
 {
     static std::atomic<unsigned> sCounter{0};
+
+    const std::string path = followLinks(requestedPath);
+    // An existing file keeps its permission bits, and one that may not be
+    // written (made read-only by its owner, say) is not replaced either.
+    struct stat existing{};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return false;
 
     std::string temporary;
     int fd = -1;
@@ -87,7 +115,8 @@ bool AtomicFile::write(const std::string& path, std::string_view content)
     if (fd < 0)
         return false;
 
-    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+    bool ok = !exists || !S_ISREG(existing.st_mode) || ::fchmod(fd, existing.st_mode & 07777) == 0;
+    ok = ok && writeAll(fd, content) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) {
         syncFolder(path);
@@ -97,8 +126,9 @@ bool AtomicFile::write(const std::string& path, std::string_view content)
     return false;
 }
 
-void AtomicFile::removeLeftovers(const std::string& path)
+void AtomicFile::removeLeftovers(const std::string& requestedPath)
 {
+    const std::string path = followLinks(requestedPath);
     const std::string folder = folderOf(path);
     const std::string prefix = temporaryPrefix(path).substr(path.find_last_of('/') + 1);
     DIR* dir = ::opendir(folder.c_str());

@@ -6,6 +6,10 @@
 // Replaces a file as a whole: the content goes into a new file beside it, which is
 // flushed to the disk and then renamed over the old one. On any failure the old file
 // stays as it was and no temporary file is left; the answer is false.
+//
+// A symbolic link is followed: its target is replaced and the link stays. An existing
+// file that this process may not write (its owner made it read-only) is left alone
+// (false), and the new file takes over the old one's permission bits.
 class AtomicFile
 {
 public:

@@ -6,12 +6,16 @@
 #include "Settings/EmptyDescriptor.h"
 #include "Settings/OptionsFileName.h"
 #include "Settings/Resolution.h"
+#include "Settings/SettingKeyTypes.h"
 #include "Settings/ValueText.h"
 
+#include <cerrno>
 #include <fstream>
 #include <limits>
 #include <locale>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,9 +32,45 @@ const char* tagOf<float>() { return "f"; }
 template <>
 const char* tagOf<Resolution>() { return "10Resolution"; }
 
-void skipLine(std::istream& stream)
+bool isBlank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads the next word (a run of characters other than white space) after any
+// white space, line ends included; counts the lines it passes.
+bool readWord(std::istream& stream, std::string& word, int& line)
+{
+    word.clear();
+    int c = stream.peek();
+    while (c != std::char_traits<char>::eof() && isBlank(c)) {
+        if (c == '\n')
+            ++line;
+        stream.get();
+        c = stream.peek();
+    }
+    while (c != std::char_traits<char>::eof() && !isBlank(c)) {
+        word.push_back(static_cast<char>(c));
+        stream.get();
+        c = stream.peek();
+    }
+    return !word.empty();
+}
+
+// Discards the rest of the current line, its line feed included.
+void skipLine(std::istream& stream, int& line)
 {
     stream.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    ++line;
+}
+
+// True when the file exists (or may exist) although it could not be opened.
+bool existsUnreadable(const std::string& fileName)
+{
+    struct stat info{};
+    if (::stat(fileName.c_str(), &info) == 0)
+        return true;
+    return errno != ENOENT && errno != ENOTDIR;
 }
 
 } // namespace
@@ -157,37 +197,59 @@ void Settings<T>::loadSettings(const std::string& fileName)
     std::ifstream file(fileName);
     if (!file) {
         Kit::Utils::warning() << "Settings: Cannot open settings file!" << std::endl;
+        // The player's values are in there: the file must outlive this run.
+        if (existsUnreadable(fileName))
+            mUnreadableFile = fileName;
         return;
     }
     file.imbue(std::locale::classic());
     readSettings(file, fileName);
+    if (file.bad()) {
+        Kit::Utils::warning() << "Settings: " << fileName << ": reading failed part way." << std::endl;
+        mUnreadableFile = fileName;
+    }
 }
 
 template <typename T>
 void Settings<T>::readSettings(std::istream& file, const std::string& fileName)
 {
     // Every pass takes at least one word or ends the reading, so reading comes to an
-    // end whatever the file holds.
+    // end whatever the file holds. `line` counts from 1 for the warnings.
     std::string word;
     std::string key;
+    int line = 1;
     while (!file.eof() && !file.bad()) {
-        if (!(file >> word))
+        if (!readWord(file, word, line))
             break;
         if (word.compare(0, mTypeTag.size(), mTypeTag) != 0) {
-            skipLine(file);
+            skipLine(file, line);
             continue;
         }
-        if (!(file >> key))
+        const int tagLine = line;
+        if (!readWord(file, key, line))
             break;
+        // A tag alone on its line takes its key (and value) from the next line.
+        std::ostringstream where;
+        where << "Settings: " << fileName << ":" << line << ": ";
+        const std::string note =
+            tagLine != line ? " (the key of the lone tag on line " + std::to_string(tagLine) + ")" : "";
         const std::optional<T> value = deserializeData(file);
+        ++line;
         if (!value) {
-            Kit::Utils::warning() << "Settings: " << fileName << ": no readable value for \"" << key
+            Kit::Utils::warning() << where.str() << "no readable value for \"" << key << "\"" << note
+                                  << "; the line is skipped." << std::endl;
+            continue;
+        }
+        const char* ownTag = SettingKeyTypes::typeTagOf(key);
+        if (ownTag && mTypeTag != ownTag) {
+            Kit::Utils::warning() << where.str() << "\"" << key << "\"" << note
+                                  << " belongs to the settings of tag \"" << ownTag
                                   << "\"; the line is skipped." << std::endl;
             continue;
         }
         if (mRecords.count(key) == 0 && !AttributeManager::get<T>(key)) {
-            Kit::Utils::warning() << "Settings: " << fileName << ": \"" << key
-                                  << "\" holds a value of another type; the line is skipped." << std::endl;
+            Kit::Utils::warning() << where.str() << "\"" << key << "\"" << note
+                                  << " holds a value of another type; the line is skipped." << std::endl;
             continue;
         }
         findOrCreate(key)->attribute->set(*value);
@@ -200,6 +262,12 @@ void Settings<T>::saveSettings(const std::string& fileName)
     if (mEnded) {
         Kit::Utils::warning() << "Settings: The store \"" << mTypeTag
                               << "\" has already been saved; it is not written again." << std::endl;
+        return;
+    }
+    if (fileName == mUnreadableFile) {
+        Kit::Utils::error() << "Settings: " << fileName
+                            << " could not be read, so it is left as it is; this run's changes to it are not kept."
+                            << std::endl;
         return;
     }
     std::ostringstream text;
@@ -229,6 +297,15 @@ template <typename T>
 void Settings<T>::end()
 {
     Settings<T>::the()->finish();
+}
+
+template <typename T>
+void Settings<T>::discard()
+{
+    if (const auto& store = Settings<T>::spInstance) {
+        store->mEnded = true;
+        store->mRecords.clear();
+    }
 }
 
 template class Settings<int>;

@@ -45,14 +45,17 @@ public:
     void registerSetting(const std::string& key, const T& defaultValue, const Descriptor& descriptor);
 
     // Reads a settings file into the store. A line that does not hold a readable
-    // value is skipped with a warning; reading always comes to an end.
+    // value, or that holds a key of another store, is skipped with a warning naming
+    // its line; reading always comes to an end. A file that exists but cannot be
+    // read is never written over by this store.
     void loadSettings(const std::string& fileName);
 
     // Reads settings text from a stream; `source` names it in the warnings.
     void readSettings(std::istream& stream, const std::string& source);
 
-    // Writes the whole store into the file, replacing it atomically; on failure the old
-    // file stays and an error is logged.
+    // Writes the whole store into the file, replacing it atomically; on failure (the
+    // file is read-only, say, or could not be read at the start) the old file stays
+    // and an error is logged.
     void saveSettings(const std::string& fileName);
 
     // Reads one value from the rest of the current line and discards the line;
@@ -62,6 +65,10 @@ public:
     // Ends the store of this type: writes its file and lets go of its records. Makes
     // the store first if it does not exist yet. Ending twice does nothing more.
     static void end();
+
+    // Ends the store of this type, if it was made, without writing its file: a start
+    // that never opened its window leaves the files as they were.
+    static void discard();
 
     bool hasEnded() const { return mEnded; }
     const std::string& typeTag() const { return mTypeTag; }
@@ -81,6 +88,7 @@ private:
 
     std::map<std::string, SettingPtr> mRecords;
     std::string mTypeTag;
+    std::string mUnreadableFile; // exists, but could not be read: never written
     bool mEnded = false;
     bool mWarnedAfterEnd = false;
 };

@@ -11,3 +11,12 @@ void endAllSettingsStores()
     Settings<unsigned int>::end();
     Settings<float>::end();
 }
+
+void discardAllSettingsStores()
+{
+    Settings<Resolution>::discard();
+    Settings<bool>::discard();
+    Settings<int>::discard();
+    Settings<unsigned int>::discard();
+    Settings<float>::discard();
+}

@@ -66,13 +66,32 @@ TEST(VideoModeList, UnusableResolutionsFallBack)
         {{1280, 0, 8, 8, 8}, false},         {{1280, 800, 99, 8, 8}, false},
         {{16384, 16384, 8, 8, 8}, true},     {{16385, 480, 8, 8, 8}, false},
     };
+    const Resolution noModes{};
     for (const Case& c : cases) {
         std::string problem;
-        const Resolution used = VideoModeList::usable(c.stored, fallback, problem);
+        const Resolution used = VideoModeList::usable(c.stored, fallback, noModes, problem);
         EXPECT_EQ(used, c.usable ? c.stored : fallback) << c.stored.width << "x" << c.stored.height;
         EXPECT_EQ(problem.empty(), c.usable) << problem;
     }
     std::string problem;
-    VideoModeList::usable({0, 0, 8, 8, 8}, fallback, problem);
+    VideoModeList::usable({0, 0, 8, 8, 8}, fallback, noModes, problem);
     EXPECT_EQ(problem, "window size 0x0");
+
+    // A window larger than the monitor's largest mode (widths and heights taken
+    // apart) is not opened: it would take seconds and gigabytes for nothing.
+    const Resolution largest = VideoModeList::largest(
+        {{1280, 1024, 8, 8, 8}, {1600, 900, 8, 8, 8}, {800, 600, 8, 8, 8}});
+    EXPECT_EQ(largest, (Resolution{1600, 1024, 0, 0, 0}));
+    const Case onThisScreen[] = {
+        {{1280, 1024, 8, 8, 8}, true},  {{1600, 1024, 8, 8, 8}, true},   {{640, 480, 8, 8, 8}, true},
+        {{1601, 600, 8, 8, 8}, false},  {{1280, 1025, 8, 8, 8}, false},  {{16384, 16384, 8, 8, 8}, false},
+    };
+    for (const Case& c : onThisScreen) {
+        std::string why;
+        const Resolution used = VideoModeList::usable(c.stored, fallback, largest, why);
+        EXPECT_EQ(used, c.usable ? c.stored : fallback) << c.stored.width << "x" << c.stored.height;
+        EXPECT_EQ(why.empty(), c.usable) << why;
+    }
+    VideoModeList::usable({16384, 16384, 8, 8, 8}, fallback, largest, problem);
+    EXPECT_EQ(problem, "window size 16384x16384, larger than the largest display mode 1600x1024");
 }

@@ -15,11 +15,13 @@
 #include "Settings/Settings.h"
 #include "StateSystem/StateManager.h"
 
+#include "CapturedStdout.h"
 #include "GLTestEnvironment.h"
 
 #include <GL/glx.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -295,4 +297,35 @@ TEST_F(WindowTest, EachFrameRunsWhatOtherThreadsPosted)
     window->paintGL();
     window->paintGL();
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(WindowTest, FixedStepFramesLastAtLeastTheirStep)
+{
+    // Each fixed-step frame counts 0.04 s of game time, so it must take at
+    // least 40 ms of real time, or the game runs faster than the clock.
+    Settings<bool>::the()->set("MODES_DEBUG_ACTIVE", true);
+    press(GLFW_KEY_C);
+    ASSERT_TRUE(window->fixedStepMode);
+    window->paintGL();
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kFrames = 10;
+    for (int i = 0; i < kFrames; ++i) {
+        window->paintGL();
+        EXPECT_EQ(window->frameSeconds, 0.04f);
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // Ten steps of 40 ms, less what the first frame did after its clock started.
+    EXPECT_GE(elapsed, std::chrono::milliseconds(kFrames * 40 - 30));
+}
+
+TEST(WindowStart, TheLoadingScreenIsLoadedOnce)
+{
+    // Started outside the data folder: the picture is missing, and says so once.
+    TestSupport::CapturedStdout out;
+    MainGLFWWindow* window = MainGLFWWindow::instance();
+    ASSERT_FALSE(window->failed());
+    window->paintGL();
+    MainGLFWWindow::destroyInstance();
+    EXPECT_EQ(out.count("Loading image Texture/loadingScreen.png has failed!"), 1) << out.text();
+    EXPECT_EQ(out.count("Failed to open file: Geometry/Quad.obj"), 1) << out.text();
 }

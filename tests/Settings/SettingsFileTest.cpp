@@ -84,7 +84,7 @@ TEST_F(SettingsFiles, ReadingTheIntFile)
         std::string log;
         EXPECT_EQ(roundTrip<int>("i", c.input, &log), c.written);
         if (c.warning) {
-            EXPECT_NE(log.find("Warning: Settings: " + file("i").string() + ": "), std::string::npos) << log;
+            EXPECT_NE(log.find("Warning: Settings: " + file("i").string() + ":"), std::string::npos) << log;
             EXPECT_NE(log.find(c.warning), std::string::npos) << log;
         } else {
             EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
@@ -285,4 +285,103 @@ TEST_F(SettingsFiles, TheUsersLocaleDoesNotChangeTheFiles)
     std::locale::global(previous);
     EXPECT_EQ(written, "f LocaleA 1234.5\nf LocaleB 0.25\n");
     EXPECT_EQ(ints, "i LocaleC 1234567\n");
+}
+
+TEST_F(SettingsFiles, WarningsNameTheLineAndKeysStayWithTheirOwnStore)
+{
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string written;
+        std::string warning; // after "Warning: Settings: <file>:"
+    };
+    const Case cases[] = {
+        {"a damaged value on line 3", "i A 1\n\ni B x\ni C 3\n", "i A 1\ni C 3\n",
+         "3: no readable value for \"B\"; the line is skipped."},
+        {"a lone tag takes the next line's tag as its key", "# note\ni\ni A 7\ni B 2\n", "i B 2\n",
+         "3: no readable value for \"i\" (the key of the lone tag on line 2); the line is skipped."},
+        {"a key of the unsigned store in the int file", "i GFX_ScreenWidth 1\ni B 2\n", "i B 2\n",
+         "1: \"GFX_ScreenWidth\" belongs to the settings of tag \"j\"; the line is skipped."},
+        {"lines after a skipped line keep their numbers", "b X 1\ni A\n\n\ni C z\n", "",
+         "5: no readable value for \"C\"; the line is skipped."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string log;
+        EXPECT_EQ(roundTrip<int>("i", c.input, &log), c.written);
+        EXPECT_NE(log.find("Warning: Settings: " + file("i").string() + ":" + c.warning), std::string::npos)
+            << log;
+    }
+
+    // A hand-edited bool line must not take the screen width from its own store,
+    // whichever store reads its file first.
+    forgetAllStores();
+    writeSettings("b", "b GFX_ScreenWidth 1\nb GFX_FULLSCREEN 1\n");
+    writeSettings("j", "j GFX_ScreenWidth 1280\n");
+    CapturedStdout out;
+    EXPECT_TRUE(Settings<bool>::the()->get("GFX_FULLSCREEN"));
+    EXPECT_EQ(Settings<unsigned int>::the()->get("GFX_ScreenWidth"), 1280u);
+    Settings<unsigned int>::the()->set("GFX_ScreenWidth", 1024u);
+    forgetAllStores();
+    EXPECT_EQ(readFile(file("b")), "b GFX_FULLSCREEN 1\n");
+    EXPECT_EQ(readFile(file("j")), "j GFX_ScreenWidth 1024\n");
+    EXPECT_EQ(out.count("\"GFX_ScreenWidth\" belongs to the settings of tag \"j\""), 1) << out.text();
+}
+
+TEST_F(SettingsFiles, ALinkedFileIsWrittenThroughTheLinkWithItsMode)
+{
+    std::filesystem::create_directories(folder());
+    const auto target = mHome / "kept" / "my-settings.i";
+    std::filesystem::create_directories(target.parent_path());
+    writeFile(target, "i GAME_FPS 30\n");
+    ::chmod(target.c_str(), 0600);
+    std::filesystem::create_symlink("../kept/my-settings.i", file("i"));
+
+    EXPECT_EQ(Settings<int>::the()->get("GAME_FPS"), 30);
+    Settings<int>::the()->set("GAME_FPS", 60);
+    Settings<int>::end();
+    EXPECT_TRUE(std::filesystem::is_symlink(file("i")));
+    EXPECT_EQ(readFile(target), "i GAME_FPS 60\n");
+    struct stat info{};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_TRUE(leftovers().empty());
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path()))
+        EXPECT_EQ(entry.path(), target) << "a temporary file left beside the target";
+}
+
+TEST_F(SettingsFiles, AFileThePlayerProtectedIsNeverReplaced)
+{
+    NobodyHome home;
+    if (!home.usable())
+        GTEST_SKIP() << home.whyNot();
+    const std::string old = "i GAME_FPS 30\ni Kept 1\n";
+    struct Case {
+        const char* what;
+        mode_t mode;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"read-only for everyone", 0444, "Error:   Settings: Cannot write to settings file!"},
+        {"read-only for its owner", 0400, "Error:   Settings: Cannot write to settings file!"},
+        {"neither readable nor writable", 0000, "could not be read, so it is left as it is"},
+        {"writable but not readable", 0200, "could not be read, so it is left as it is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = home.prepare("settings.i", old, c.mode);
+        const std::optional<std::string> log = home.run([] {
+            CapturedStdout out;
+            Settings<int>::the()->set("GAME_FPS", 99);
+            Settings<int>::end();
+            return out.text();
+        });
+        ASSERT_TRUE(log.has_value()) << home.whyNot();
+        EXPECT_NE(log->find(c.error), std::string::npos) << *log;
+        EXPECT_EQ(readFile(path), old);
+        struct stat info{};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.mode);
+        EXPECT_EQ(home.entries(), 1u) << "a temporary file was left behind";
+    }
 }

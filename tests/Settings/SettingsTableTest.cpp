@@ -2,6 +2,7 @@
 #include "Settings/EmptyDescriptor.h"
 #include "Settings/Enum.h"
 #include "Settings/Range.h"
+#include "Settings/SettingKeyTypes.h"
 #include "Settings/Settings.h"
 #include "Settings/SettingsTable.h"
 
@@ -182,4 +183,28 @@ TEST_F(SettingsTable, FileValuesWinExceptTheTwoForcedOnes)
     EXPECT_EQ(Settings<float>::the()->get("SOUND_MaxMusicVolume"), 0.2f);
     EXPECT_EQ(navigation, (std::vector<float>{3.0f, 10.0f})); // read from the file, then forced
     checkTable({"PLAYER_Controller", "GFX_Reflections", "SOUND_MaxMusicVolume"});
+}
+
+// The reader keeps a key with the store of its type by this list, so the list
+// must name every key the table registers, with the store it registers it in.
+TEST_F(SettingsTable, EveryRegisteredKeyIsKnownWithItsOwnStore)
+{
+    registerSettingsTable();
+    forgetAllStores();
+    int keys = 0;
+    for (const char* tag : {"i", "j", "b", "f"}) {
+        std::istringstream lines(readFile(file(tag)));
+        std::string fileTag, key, rest;
+        while (lines >> fileTag >> key && std::getline(lines, rest)) {
+            ++keys;
+            const char* known = SettingKeyTypes::typeTagOf(key);
+            ASSERT_NE(known, nullptr) << key;
+            EXPECT_STREQ(known, tag) << key;
+        }
+    }
+    EXPECT_EQ(keys, 32);
+    EXPECT_STREQ(SettingKeyTypes::typeTagOf("Resolution"), "10Resolution");
+    EXPECT_STREQ(SettingKeyTypes::typeTagOf("GFX_ScreenWidth"), "j");
+    EXPECT_STREQ(SettingKeyTypes::typeTagOf("MODES_DEBUG_ACTIVE"), "b");
+    EXPECT_EQ(SettingKeyTypes::typeTagOf("SomethingElse"), nullptr);
 }

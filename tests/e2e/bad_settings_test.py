@@ -7,7 +7,9 @@ import os
 from shell_e2e import press
 from e2e import Session, check
 
-CASES = [("0 0 8 8 8", "0x0"), ("100000 100000 8 8 8", "100000x100000")]
+# The display is 1280x1024: a larger window falls back too.
+CASES = [("0 0 8 8 8", "0x0"), ("100000 100000 8 8 8", "100000x100000"),
+         ("4000 3000 8 8 8", "4000x3000")]
 
 for resolution, shown in CASES:
     with Session(args=["-debug"], name="bad-%s" % shown) as s:

@@ -1,6 +1,7 @@
 """Without an X display the program says so on the error channel and ends
 with a non-zero exit code within seconds."""
 
+import os
 import time
 
 from e2e import Session, check
@@ -14,3 +15,6 @@ with Session(display=False, name="nodisplay") as s:
           "no error line:\n%s" % s.output())
     for line in s.lines():
         check(not line.startswith(("Debug:", "Message:", "Warning:")), "muted channel: %r" % line)
+    # A start that never opened its window writes none of the player's files.
+    written = [f for f in s.home_files() if os.path.basename(f).startswith("settings.")]
+    check(not written, "files written by a failed start: %s" % written)
