@@ -1,5 +1,5 @@
 """Without an X display the program says so on the error channel and ends
-with a non-zero exit code within seconds."""
+with a non-zero exit code within seconds, writing none of the player's files."""
 
 import os
 import time
