@@ -3,20 +3,28 @@
 #include "Settings/Resolution.h"
 #include "Settings/Settings.h"
 
+namespace {
+
+// Calls action.operator()<T>() for the five store types, in the order
+// Resolution, bool, int, unsigned int, float.
+template <typename Action>
+void forEachStoreType(Action action)
+{
+    action.template operator()<Resolution>();
+    action.template operator()<bool>();
+    action.template operator()<int>();
+    action.template operator()<unsigned int>();
+    action.template operator()<float>();
+}
+
+} // namespace
+
 void endAllSettingsStores()
 {
-    Settings<Resolution>::end();
-    Settings<bool>::end();
-    Settings<int>::end();
-    Settings<unsigned int>::end();
-    Settings<float>::end();
+    forEachStoreType([]<typename T>() { Settings<T>::end(); });
 }
 
 void discardAllSettingsStores()
 {
-    Settings<Resolution>::discard();
-    Settings<bool>::discard();
-    Settings<int>::discard();
-    Settings<unsigned int>::discard();
-    Settings<float>::discard();
+    forEachStoreType([]<typename T>() { Settings<T>::discard(); });
 }
