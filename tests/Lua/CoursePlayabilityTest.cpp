@@ -9,6 +9,7 @@
 #include "Kit/Utils/Log.h"
 #include "Lua/LuaSystem.h"
 #include "Scene/TrackCourse.h"
+#include "Scene/TrackGenerator.h"
 #include "Settings/SettingsTable.h"
 #include "World/Chunk.h"
 #include "World/EntityLane.h"
@@ -79,6 +80,7 @@ public:
     bool nextIsLevelChunk() const { return mCourse.nextRunConfiguration().mWormholeChunk; }
     int nextDifficulty() const { return mCourse.nextRunConfiguration().mDifficulty; }
     void dropOldest() { mCourse.dropOldest(); }
+    Chunk& oldest() { return mCourse.getStartChunk(); }
 
 private:
     TrackCourse mCourse;
@@ -94,16 +96,26 @@ protected:
         WorldObjectsTest::NoFilesLoader loader;
         EntityTypeTable::createEntityTypes(WorldScene::standardLaneColors(), loader);
         system = std::make_unique<LuaSystem>();
+        // The script's hook, noting which tracks it was given (a connector
+        // made after the generation gets nothing).
+        TrackGenerator::setEntityGeneration([this](Chunk& chunk, unsigned int difficulty, unsigned int level,
+                                                   unsigned int seed) {
+            for (const Track* track : chunk.getTracks())
+                scripted.insert(track);
+            LuaSystem::generateEntities(chunk, difficulty, level, seed);
+        });
         Kit::Utils::debug().mute();
     }
 
     void TearDown() override { Kit::Utils::debug().unmute(); }
 
     std::unique_ptr<LuaSystem> system;
+    std::set<const Track*> scripted;
 };
 
 // Checks one track: the rows of blockers, the colours, the samples.
-void checkTrack(const Track& track, const std::vector<Placed>& placed, int index, const std::string& where)
+void checkTrack(const Track& track, const std::vector<Placed>& placed, int index, bool scripted,
+                const std::string& where)
 {
     const int lanes = static_cast<int>(track.getLanes().size());
     const int resolution = static_cast<int>(track.getPolylineResolution());
@@ -153,7 +165,7 @@ void checkTrack(const Track& track, const std::vector<Placed>& placed, int index
 
     // Every game colour of the track's lanes shows up as an item on a track
     // long enough to carry a row.
-    if (track.getType() != kWormholeType && resolution > 40) {
+    if (scripted && track.getType() != kWormholeType && resolution > 40) {
         for (const Lane* lane : track.getLanes()) {
             if (lane->getColor() <= 5) {
                 EXPECT_TRUE(itemColors.count(lane->getColor()))
@@ -198,7 +210,8 @@ TEST_P(CoursePlayability, TwoHundredChunksArePlayable)
         std::ostringstream where;
         where << "seed " << seed << " chunk " << i;
         for (std::size_t t = 0; t < chunk.getTracks().size(); ++t)
-            checkTrack(*chunk.getTracks()[t], placed, static_cast<int>(t), where.str() + " track " + std::to_string(t));
+            checkTrack(*chunk.getTracks()[t], placed, static_cast<int>(t), scripted.count(chunk.getTracks()[t]) != 0,
+                       where.str() + " track " + std::to_string(t));
         checkEntitiesOnLanes(chunk, where.str());
         if (HasFatalFailure())
             return;
@@ -215,8 +228,11 @@ TEST_P(CoursePlayability, TwoHundredChunksArePlayable)
         } else {
             blockersPerChunk.push_back(blockers);
         }
-        if (i > 4)
+        if (i > 4) {
+            for (const Track* track : course.oldest().getTracks())
+                scripted.erase(track);
             course.dropOldest();
+        }
     }
     // Not a single complaint of the scripts or the placement.
     const std::string log = out->text();
