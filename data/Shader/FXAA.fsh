@@ -1,0 +1,49 @@
+#version 150 core
+
+// Fast approximate anti-aliasing. The luma of the four pixel corners (each a
+// bilinear average of a 2 x 2 block) gives the local edge direction; where the
+// contrast is low the pixel is passed on untouched (five reads). Across an
+// edge the pixel becomes the average along the edge direction, of two samples
+// near the pixel or, when that stays within the local luma range, of four
+// reaching further (nine reads at most). "North" is towards smaller y here,
+// so the direction below comes out along the edge.
+uniform sampler2DRect uSamplerInput;
+
+out vec4 fOut;
+
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+const float kEdgeThreshold = 1.0 / 8.0;
+const float kEdgeThresholdMin = 1.0 / 24.0;
+const float kReduceMin = 1.0 / 128.0;
+const float kReduceMul = 1.0 / 8.0;
+const float kSpanMax = 8.0;
+
+void main()
+{
+    vec2 p = gl_FragCoord.xy;
+    vec4 centre = texture(uSamplerInput, p);
+    float lumaNW = dot(texture(uSamplerInput, p + vec2(-0.5, -0.5)).rgb, kLuma);
+    float lumaNE = dot(texture(uSamplerInput, p + vec2(0.5, -0.5)).rgb, kLuma);
+    float lumaSW = dot(texture(uSamplerInput, p + vec2(-0.5, 0.5)).rgb, kLuma);
+    float lumaSE = dot(texture(uSamplerInput, p + vec2(0.5, 0.5)).rgb, kLuma);
+    float lumaM = dot(centre.rgb, kLuma);
+
+    float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
+    float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
+    if (lumaMax - lumaMin < max(kEdgeThresholdMin, lumaMax * kEdgeThreshold)) {
+        fOut = centre;
+        return;
+    }
+
+    vec2 dir = vec2(-((lumaNW + lumaNE) - (lumaSW + lumaSE)), (lumaNW + lumaSW) - (lumaNE + lumaSE));
+    float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * 0.25 * kReduceMul, kReduceMin);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-kSpanMax), vec2(kSpanMax));
+
+    vec4 near = 0.5 * (texture(uSamplerInput, p + dir * (1.0 / 3.0 - 0.5)) +
+                       texture(uSamplerInput, p + dir * (2.0 / 3.0 - 0.5)));
+    vec4 far = near * 0.5 + 0.25 * (texture(uSamplerInput, p - dir * 0.5) +
+                                    texture(uSamplerInput, p + dir * 0.5));
+    float lumaFar = dot(far.rgb, kLuma);
+    fOut = (lumaFar < lumaMin || lumaFar > lumaMax) ? near : far;
+}

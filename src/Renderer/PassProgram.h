@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Kit/OpenGL/LocationMappings.h"
+#include "Kit/OpenGL/ShaderProgramObject.h"
+#include "Kit/OpenGL/Uniform.h"
+#include "Kit/OpenGL/UniformTexture.h"
+#include "Kit/OpenGL/VertexArrayObject.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Builds the program object of a full-screen pass from the stage files of a
+// base name in the shader folder (cached by the kit), with the quad's attribute
+// locations, the framebuffer's output locations (when it has one), one sampler
+// per pass input in unit order and the pass's other uniforms. A program that
+// does not build leaves the object without a program: its use() does nothing
+// and the kit has logged the files.
+class PassProgram
+{
+public:
+    using Uniforms = std::vector<std::pair<std::string, std::shared_ptr<Kit::OpenGL::Uniform>>>;
+    using Samplers = std::vector<std::pair<std::string, std::shared_ptr<Kit::OpenGL::UniformTexture>>>;
+
+    static std::shared_ptr<Kit::OpenGL::ShaderProgramObject> build(
+        const std::string& baseName, const std::shared_ptr<Kit::OpenGL::VertexArrayObject>& quad,
+        const std::shared_ptr<Kit::OpenGL::LocationMappings>& outputs, const Samplers& samplers,
+        const Uniforms& uniforms = {});
+};
