@@ -396,6 +396,14 @@ TEST_F(WiiController, ActionFlagsAreClearedOnRequest)
     WiiControllerSingleton::clearActionFlags();
     EXPECT_FALSE(WiiControllerSingleton::mFireRocket.load());
     EXPECT_FALSE(WiiControllerSingleton::mEscape.load());
+
+    // A state taking the remote over (a run starting, say) forgets them too.
+    send(false, false, false, false, true, true);
+    controller->setSteering(true, true);
+    EXPECT_FALSE(WiiControllerSingleton::mFireRocket.load());
+    EXPECT_FALSE(WiiControllerSingleton::mEscape.load());
+    EXPECT_TRUE(controller->mButtonsSteer.load());
+    EXPECT_TRUE(controller->mTiltSteer.load());
 }
 
 TEST_F(WiiController, WithoutKeyboardNothingIsPressed)

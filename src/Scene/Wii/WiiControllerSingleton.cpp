@@ -76,6 +76,13 @@ void WiiControllerSingleton::clearActionFlags()
     mEscape = false;
 }
 
+void WiiControllerSingleton::setSteering(bool buttonsSteer, bool tiltSteer)
+{
+    mButtonsSteer = buttonsSteer;
+    mTiltSteer = tiltSteer;
+    clearActionFlags();
+}
+
 void* WiiControllerSingleton::updateThread(void* controller)
 {
     static_cast<WiiControllerSingleton*>(controller)->run();

@@ -68,10 +68,14 @@ public:
 
     void setKeyboard(const std::shared_ptr<Keyboard>& keyboard);
 
-    // Forgets a fire or escape press not yet taken by the game: called when a
-    // run starts and when the game state becomes active, so an old press does
-    // not fire or leave at once.
+    // Forgets a fire or escape press not yet taken by the game, so that an
+    // old press does not fire or leave at once.
     static void clearActionFlags();
+
+    // A state takes the remote over (a run starting or resuming, the menu,
+    // the game-over screen): sets how the remote steers and forgets fire and
+    // escape presses not yet taken.
+    void setSteering(bool buttonsSteer, bool tiltSteer);
 
     // The remote's buttons steer LEFT and RIGHT.
     std::atomic<bool> mButtonsSteer{true};
