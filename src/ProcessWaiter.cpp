@@ -2,11 +2,13 @@
 
 #include "Kit/Utils/Log.h"
 
+#include <fstream>
 #include <signal.h>
+#include <string>
 #include <thread>
 
 ProcessWaiter::ProcessWaiter()
-    : exists([](long long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0; }),
+    : exists(&ProcessWaiter::running),
       sleep([](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }),
       now([] { return Clock::now(); })
 {
@@ -27,4 +29,21 @@ bool ProcessWaiter::wait(long long processId)
         sleep(interval);
         ++waits;
     }
+}
+
+bool ProcessWaiter::running(long long processId)
+{
+    if (processId <= 0 || ::kill(static_cast<pid_t>(processId), 0) != 0)
+        return false;
+    // The state is the field after the command name in parentheses, which may
+    // itself hold parentheses and blanks: read it after the last ')'.
+    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text))
+        return true;
+    const auto close = text.rfind(')');
+    if (close == std::string::npos || close + 2 >= text.size())
+        return true;
+    const char state = text[close + 2];
+    return state != 'Z' && state != 'X';
 }

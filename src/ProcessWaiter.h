@@ -17,6 +17,10 @@ public:
     // Returns true when the process ended, false when the wait gave up.
     bool wait(long long processId);
 
+    // Whether the process still runs: it exists and has not ended. A process
+    // that has ended but is not yet reaped by its parent (a zombie) has ended.
+    static bool running(long long processId);
+
     // Replaceable for tests: the existence test, the sleep and the clock.
     std::function<bool(long long)> exists;
     std::function<void(std::chrono::milliseconds)> sleep;

@@ -141,3 +141,26 @@ TEST(ProcessWaiter, SeesARealProcessEnd)
     ::waitpid(child, &status, 0); // gone and reaped
     EXPECT_TRUE(waiter.wait(child));
 }
+
+TEST(ProcessWaiter, AnEndedProcessNotYetReapedHasEnded)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    // Not reaped: the child stays a zombie until waitpid below.
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_EQ(::kill(child, 0), 0) << "a zombie still answers to kill(pid, 0)";
+    EXPECT_FALSE(ProcessWaiter::running(child));
+
+    ProcessWaiter waiter;
+    waiter.interval = std::chrono::milliseconds(1);
+    waiter.limit = std::chrono::seconds(5);
+    EXPECT_TRUE(waiter.wait(child)) << "waited the whole limit for a zombie";
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    EXPECT_TRUE(ProcessWaiter::running(::getpid()));
+    EXPECT_FALSE(ProcessWaiter::running(0));
+}

@@ -92,6 +92,8 @@ TEST_F(KitShader, BrokenOrMissingShadersGiveANullProgramAndNameTheFile)
 {
     writeFile("Shader/Broken.vsh", kFullscreenVertexShader);
     writeFile("Shader/Broken.fsh", "#version 150\nout vec4 oColor;\nvoid main() { oColor = undefinedThing; }\n");
+    writeFile("Shader/OnlyVertex.vsh", kFullscreenVertexShader);
+    writeFile("Shader/OnlyFragment.fsh", "#version 150\nout vec4 oColor;\nvoid main() { oColor = vec4(1.0); }\n");
     writeFile("Shader/Unlinkable.vsh", kFullscreenVertexShader);
     writeFile("Shader/Unlinkable.fsh", "#version 150\nvec4 helper();\nout vec4 oColor;\n"
                                        "void main() { oColor = helper(); }\n");
@@ -103,7 +105,13 @@ TEST_F(KitShader, BrokenOrMissingShadersGiveANullProgramAndNameTheFile)
                           Case{ShaderProgramControlFiles("Nothing"), "Shader program Nothing: no shader files found"},
                           Case{ShaderProgramControlFiles("Gone.vsh").andFile("Broken.fsh"),
                                "Shader file Shader/Gone.vsh could not be opened"},
-                          Case{ShaderProgramControlFiles("Unlinkable"), "Shader program Unlinkable does not link"}}) {
+                          Case{ShaderProgramControlFiles("Unlinkable"), "Shader program Unlinkable does not link"},
+                          Case{ShaderProgramControlFiles("OnlyVertex"),
+                               "Shader program OnlyVertex: Shader/OnlyVertex.fsh is missing"},
+                          Case{ShaderProgramControlFiles("OnlyFragment"),
+                               "Shader program OnlyFragment: Shader/OnlyFragment.vsh is missing"},
+                          Case{ShaderProgramControlFiles("OnlyVertex.vsh"),
+                               "Shader program OnlyVertex.vsh: a .fsh file is missing"}}) {
         SCOPED_TRACE(c.line);
         LogCapture log;
         EXPECT_FALSE(ShaderPrograms::the()->get(c.control));

@@ -127,3 +127,13 @@ TEST_F(KitTransformFeedback, InterleavedOutputsAreCapturedAndCountedAlsoAfterARe
     EXPECT_EQ(moved[2].seed, 204);
     EXPECT_EQ(program->getAttributeLocations()->getMappings(), locations->getMappings());
 }
+
+TEST_F(KitTransformFeedback, ARecordingProgramNeedsNoFragmentStage)
+{
+    writeSimulation(1.0f);
+    auto locations = std::make_shared<LocationMappings>();
+    EXPECT_TRUE(ShaderProgramControlFiles("Simulation")
+                    .fillAttributeLocations(locations)
+                    .transformFeedbackVaryings({"gl_Position", "velocity_out", "lifetime_out", "seed"})
+                    .create());
+}

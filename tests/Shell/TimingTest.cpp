@@ -1,3 +1,4 @@
+#include "CapturedStdout.h"
 #include "MemInfo.h"
 #include "ThreadHelper.h"
 #include "TorunaTime.h"
@@ -6,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <pthread.h>
 #include <thread>
 
 namespace {
@@ -40,6 +42,11 @@ TEST(TorunaTime, MeasuresProcessorTime)
     while (TorunaTime::processorClock() - begin < 5000)
         sink = sink + 1.0;
     EXPECT_GE(time.elapsed(), 5);
+
+    // A wall clock would count the sleep; the processor clock barely moves.
+    time.restart();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(time.elapsed(), 150) << "sleeping advanced the processor time";
 }
 
 TEST(ThreadHelper, RunsTheFunctionWithItsArgument)
@@ -62,10 +69,14 @@ TEST(ThreadHelper, RunsTheFunctionWithItsArgument)
 TEST(ThreadHelper, ThreadRunsOnAfterItsHelperIsGone)
 {
     static std::atomic<bool> go{false};
+    static std::atomic<bool> started{false};
     static std::atomic<bool> finished{false};
+    static pthread_t self{};
     {
         ThreadHelper thread(
             [](void*) -> void* {
+                self = pthread_self();
+                started = true;
                 while (!go)
                     std::this_thread::yield();
                 finished = true;
@@ -74,11 +85,55 @@ TEST(ThreadHelper, ThreadRunsOnAfterItsHelperIsGone)
             nullptr);
         EXPECT_EQ(thread.result(), 0);
     } // detached here, still running
-    go = true;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!started && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(started.load());
+    // Still running, so its id is valid: nobody has to join it.
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_getattr_np(self, &attributes), 0);
+    int state = PTHREAD_CREATE_JOINABLE;
+    pthread_attr_getdetachstate(&attributes, &state);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(state, PTHREAD_CREATE_DETACHED);
+
+    go = true;
     while (!finished && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     EXPECT_TRUE(finished.load());
+}
+
+TEST(ThreadHelper, AThreadThatCannotStartIsLoggedAndItsArgumentReleased)
+{
+    // Threads made with default attributes get a stack larger than any
+    // address space, so none can start.
+    pthread_attr_t previous;
+    ASSERT_EQ(pthread_getattr_default_np(&previous), 0);
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    ASSERT_EQ(pthread_attr_setstacksize(&huge, std::size_t(1) << 62), 0);
+    ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+
+    static std::atomic<int> runs{0};
+    static std::atomic<int> releases{0};
+    int argument = 7;
+    TestSupport::CapturedStdout out;
+    {
+        ThreadHelper thread(
+            [](void*) -> void* {
+                ++runs;
+                return nullptr;
+            },
+            &argument, [](void* released) { releases += *static_cast<int*>(released); });
+        pthread_setattr_default_np(&previous);
+        EXPECT_NE(thread.result(), 0);
+        thread.join(); // nothing to wait for
+    }
+    pthread_attr_destroy(&huge);
+    pthread_attr_destroy(&previous);
+    EXPECT_EQ(runs.load(), 0);
+    EXPECT_EQ(releases.load(), 7);
+    EXPECT_EQ(out.count("Error:   ThreadHelper: could not start a thread: "), 1) << out.text();
 }
 
 TEST(MemInfo, LineShowsWholeMegabytes)

@@ -34,6 +34,14 @@ bool isBaseName(const std::string& entry)
 {
     return entry.find('.') == std::string::npos;
 }
+
+bool hasStage(const std::vector<std::string>& files, GLenum stage)
+{
+    for (const std::string& file : files)
+        if (Shader::typeFromFileName(file) == stage)
+            return true;
+    return false;
+}
 } // namespace
 
 ShaderProgramControlFiles::ShaderProgramControlFiles(const std::string& fileOrBaseName)
@@ -120,6 +128,24 @@ std::vector<std::shared_ptr<Shader>> ShaderProgramControlFiles::compile(const st
     if (files.empty()) {
         Utils::error() << "Shader program " << getResourceName() << ": no shader files found in " << mFolder
                        << std::endl;
+        return {};
+    }
+    // A program without a vertex or a fragment stage links, but draws nothing
+    // useful; only a program that records its vertices (transform feedback)
+    // may do without a fragment stage.
+    const bool needsFragments = mFeedbackVaryings.empty();
+    for (auto [stage, ending] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, "vsh"},
+                                 std::pair<GLenum, const char*>{GL_FRAGMENT_SHADER, "fsh"}}) {
+        if (hasStage(files, stage) || (stage == GL_FRAGMENT_SHADER && !needsFragments))
+            continue;
+        std::string missing = std::string("a .") + ending + " file";
+        for (const std::string& entry : mEntries)
+            if (isBaseName(entry)) {
+                missing = mFolder + entry + "." + ending;
+                break;
+            }
+        Utils::error() << "Shader program " << getResourceName() << ": " << missing
+                       << " is missing; a program needs a vertex and a fragment stage" << std::endl;
         return {};
     }
     bool ok = true;

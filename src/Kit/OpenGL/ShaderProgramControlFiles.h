@@ -16,7 +16,9 @@ namespace Kit::OpenGL {
 // ("Shader/"). Each entry is either a file name, whose ending gives the stage
 // (vsh/vert, tcsh, tesh, gsh/geo, fsh/frag), or a base name without a ".",
 // which stands for every existing file base + "." + ending, for the endings
-// tcsh, tesh, gsh, geo, vsh, vert, fsh, frag.
+// tcsh, tesh, gsh, geo, vsh, vert, fsh, frag. The files must give a vertex and
+// a fragment stage (a program with transform-feedback outputs may lack the
+// fragment stage); otherwise the missing file is named and there is no program.
 //
 // Optional attribute and fragment-output locations are bound before linking;
 // an attribute table given with fillAttributeLocations() also receives the
