@@ -28,6 +28,8 @@ struct OnlineHighscore::Job
     std::string url;
     std::string body;
     HttpOptions options;
+    // Which position or list request of the run this is (1, 2, ...).
+    unsigned long request = 0;
 };
 
 namespace {
@@ -37,6 +39,11 @@ HttpOptions sOptions;
 bool sCurlReady = false;
 // Set at exit: position and list requests end at once.
 std::atomic<bool> sClosing{false};
+// The latest position and list requests (main thread only): the answer of an older
+// request that arrives after a newer one was made is dropped, so a slow reply never
+// replaces a newer one on the screen.
+unsigned long sPositionRequest = 0;
+unsigned long sListRequest = 0;
 
 constexpr const char* kPositionAttribute = "FinalPositionText";
 constexpr const char* kPositionPrefix = "Your Position: ";
@@ -62,9 +69,19 @@ void warnLater(std::string text)
     MainThreadQueue::post([text = std::move(text)] { Kit::Utils::warning() << text << std::endl; });
 }
 
-void postListLines(std::vector<std::string> lines)
+void postPosition(unsigned long request, std::string text)
 {
-    MainThreadQueue::post([lines = std::move(lines)] {
+    MainThreadQueue::post([request, text = std::move(text)] {
+        if (request == sPositionRequest)
+            setText(kPositionAttribute, text);
+    });
+}
+
+void postListLines(unsigned long request, std::vector<std::string> lines)
+{
+    MainThreadQueue::post([request, lines = std::move(lines)] {
+        if (request != sListRequest)
+            return;
         for (std::size_t i = 0; i < lines.size(); ++i)
             setText("OnlineHighscoreText" + std::to_string(i), lines[i]);
     });
@@ -117,13 +134,16 @@ bool OnlineHighscore::waitForWorkers(std::chrono::milliseconds limit)
     return HighscoreWorkers::waitAll(limit);
 }
 
-void OnlineHighscore::start(void* (*worker)(void*), const std::string& url, std::string body, bool cancellable)
+void OnlineHighscore::start(void* (*worker)(void*), const std::string& url, std::string body,
+                            unsigned long request)
 {
     auto job = std::make_unique<Job>();
     job->url = url;
     job->body = std::move(body);
     job->options = sOptions;
-    job->options.cancel = cancellable ? &sClosing : nullptr;
+    // Only a submission is worth waiting for at exit.
+    job->options.cancel = worker == &OnlineHighscore::postData ? nullptr : &sClosing;
+    job->request = request;
     HighscoreWorkers::starting();
     // The worker owns the job from here; when no thread starts, it is released here.
     ThreadHelper thread(worker, job.release(), [](void* unstarted) {
@@ -150,12 +170,13 @@ void OnlineHighscore::submitHighscore(std::uint32_t score, std::string name, flo
     submission.password = HighscoreService::config().password;
     submission.profile = GPUProfiler::toString();
     submission.statistics = StatsCollector::toJSON();
-    start(&OnlineHighscore::postData, url, SubmissionForm::body(submission), false);
+    start(&OnlineHighscore::postData, url, SubmissionForm::body(submission), 0);
 }
 
 void OnlineHighscore::updateHighscorePosition(std::uint32_t score)
 {
     initialize();
+    ++sPositionRequest;
     setText(kPositionAttribute, "...");
     const std::string base = getHighscoreURL();
     if (base.empty()) {
@@ -163,12 +184,13 @@ void OnlineHighscore::updateHighscorePosition(std::uint32_t score)
         return;
     }
     start(&OnlineHighscore::getPosition, base + "?getposition=1&score=" + std::to_string(score) + releaseQuery(), {},
-          true);
+          sPositionRequest);
 }
 
 void OnlineHighscore::updateOnlineHighscore()
 {
     initialize();
+    ++sListRequest;
     for (std::size_t i = 0; i < HighscoreReply::kLines; ++i)
         setText("AttrOnlineHighscoreText" + std::to_string(i), "Loading ...");
     const std::string base = getHighscoreURL();
@@ -177,7 +199,7 @@ void OnlineHighscore::updateOnlineHighscore()
             setText("OnlineHighscoreText" + std::to_string(i), "");
         return;
     }
-    start(&OnlineHighscore::getData, base + "?ingame=true&limit=10" + releaseQuery(), {}, true);
+    start(&OnlineHighscore::getData, base + "?ingame=true&limit=10" + releaseQuery(), {}, sListRequest);
 }
 
 void* OnlineHighscore::postData(void* argument)
@@ -203,7 +225,7 @@ void* OnlineHighscore::getPosition(void* argument)
     } else {
         warnLater("OnlineHighscore::getPosition: the service's reply is no position");
     }
-    MainThreadQueue::postSet<std::string>(kPositionAttribute, text);
+    postPosition(job->request, text);
     return nullptr;
 }
 
@@ -220,6 +242,6 @@ void* OnlineHighscore::getData(void* argument)
         if (!lines)
             warnLater("OnlineHighscore::getData: the service's reply is no highscore list");
     }
-    postListLines(lines.value_or(std::vector<std::string>(HighscoreReply::kLines)));
+    postListLines(job->request, lines.value_or(std::vector<std::string>(HighscoreReply::kLines)));
     return nullptr;
 }

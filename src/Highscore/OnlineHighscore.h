@@ -10,7 +10,8 @@
 // the main-thread queue (MainThreadQueue), so the text attributes change only on the
 // main thread. A request that fails (no service, time-out, an HTTP error, a reply
 // too long or of the wrong shape) leaves "Your Position: " with nothing behind it or
-// ten empty list lines, and a warning on the log.
+// ten empty list lines, and a warning on the log. When a position or list request
+// is made again before the answer of the last one came, only the newest answer shows.
 class OnlineHighscore
 {
 public:
@@ -49,5 +50,5 @@ public:
 
 private:
     struct Job;
-    static void start(void* (*worker)(void*), const std::string& url, std::string body, bool cancellable);
+    static void start(void* (*worker)(void*), const std::string& url, std::string body, unsigned long request);
 };

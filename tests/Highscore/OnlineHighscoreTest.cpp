@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 using namespace HighscoreTest;
@@ -413,6 +414,32 @@ TEST_F(OnlineHighscoreTest, FaultsShowNothingWrongAndNothingHangs)
     CapturedStdout out;
     askForAllAndSeeNothing();
     EXPECT_EQ(out.count("Warning: OnlineHighscore::"), 3) << out.text();
+}
+
+TEST_F(OnlineHighscoreTest, ALateAnswerDoesNotReplaceANewerOne)
+{
+    // The first request is answered slowly, the second at once: the first answer
+    // arrives last and is dropped.
+    auto waitForRequests = [&](int count) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (mService->requests().size() < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        ASSERT_EQ(mService->requests().size(), count);
+    };
+    mService->setPosition("1");
+    mService->setList("OLD 1\n");
+    mService->setMode("slow", 0.8);
+    OnlineHighscore::updateHighscorePosition(1);
+    OnlineHighscore::updateOnlineHighscore();
+    waitForRequests(2);
+    mService->setMode("normal");
+    mService->setPosition("2");
+    mService->setList("NEW 2\n");
+    OnlineHighscore::updateHighscorePosition(2);
+    OnlineHighscore::updateOnlineHighscore();
+    settle();
+    EXPECT_EQ(text("FinalPositionText"), "Your Position: 2");
+    EXPECT_EQ(text("OnlineHighscoreText0"), "NEW 2");
 }
 
 TEST_F(OnlineHighscoreTest, BaseUrlComesFromTheUserFileOrTheServiceFile)

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace TestSupport {
@@ -25,7 +24,7 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
 }
 
 // A fresh, empty temporary folder set as HOME while it lives; the old HOME comes
-// back and the folder goes away with it.
+// back and the folder goes away with it. Usable by tests and benchmarks alike.
 class TempHome
 {
 public:
@@ -33,7 +32,7 @@ public:
     {
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + ".XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "cannot make a temporary HOME";
+            throw std::runtime_error("cannot make a temporary HOME in " + pattern);
         mPath = pattern;
         if (const char* old = std::getenv("HOME"))
             mOldHome = old;

@@ -7,7 +7,8 @@ it misbehave the ways a real service or network can:
 
   normal    answers as the service does
   hang      takes the request and never answers
-  slow      answers normally after `delay` seconds
+  slow      answers normally after `delay` seconds (the answer as it was when
+            the request arrived)
   drip      sends a header and then one byte of the body every `delay` seconds
   error     HTTP 500 with an HTML error page
   garbage   HTTP 200 with binary junk
@@ -90,6 +91,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             self._control(parsed, body)
             return
         service.record(method, parsed, body)
+        # The answer is taken when the request arrives, however late it is sent.
+        status, reply = self._answer(method, parsed)
         mode, delay = service.mode()
         if mode == "hang":
             service.stopping.wait(HANG_LIMIT_SECONDS)
@@ -109,7 +112,6 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         if mode in ("huge", "huge-stream"):
             self._huge(mode == "huge")
             return
-        status, reply = self._answer(method, parsed)
         if mode == "drip":
             self._drip(status, reply or b"1", delay)
             return
