@@ -5,7 +5,6 @@
 #include "World/EntityType.h"
 #include "World/SPOctree.h"
 #include "World/SPOctreeData.h"
-#include "World/SPOctreeNode.h"
 #include "World/Track.h"
 #include "World/WorldScene.h"
 
@@ -17,7 +16,6 @@ namespace {
 
 constexpr int kBackgroundAsteroidCode = 10;
 constexpr int kEntityItemFlag = 1;
-constexpr int kProbeFlag = 2;
 
 } // namespace
 
@@ -25,41 +23,67 @@ void clearAsteroidsInTracks(Chunk* chunk, WorldScene* scene)
 {
     if (!chunk || !chunk->getOctree())
         return;
-    SPOctree& octree = *chunk->getOctree();
 
-    // The probe lives only for this call and is taken out of the octree at the end.
-    SPOctree::SPOctreeData* probe =
-        octree.insert(0, 0, 0, 1, std::make_unique<SPOctree::SPOctreeData>(nullptr, kProbeFlag));
+    // The background asteroids filed in the chunk's octree, with their scaled radii.
+    struct Candidate {
+        Entity* entity;
+        glm::vec3 position;
+        float radius;
+    };
+    std::vector<Candidate> candidates;
+    auto consider = [&candidates](const std::vector<SPOctree::SPOctreeData*>& items) {
+        for (const SPOctree::SPOctreeData* item : items) {
+            if (!item || item->mFlag != kEntityItemFlag || !item->mEntity)
+                continue;
+            auto* entity = dynamic_cast<EntityLane*>(item->mEntity);
+            if (!entity || !entity->getEntityType() || entity->getEntityType()->colorCode != kBackgroundAsteroidCode)
+                continue;
+            candidates.push_back({entity, entity->getPositionVector(),
+                                  entity->getEntityType()->collisionRadius * entity->getScale().x});
+        }
+    };
+    consider(chunk->getStaticItems());
+    consider(chunk->getAnimatedItems());
+    if (candidates.empty())
+        return;
 
+    // Every asteroid against the samples of every track, skipping the tracks whose
+    // samples' box it cannot reach. (A probe moved through the octree sample by
+    // sample costs as much as the whole chunk's items wherever the probe straddles
+    // a split plane near the root, which flat courses do all the time.)
     std::vector<Entity*> kill;
     for (Track* track : chunk->getTracks()) {
         const float r = 2.5f * static_cast<float>(track->getLaneCount());
-        const int samples = static_cast<int>(std::min<std::size_t>(track->getPolylineResolution(),
-                                                                   track->getPolyline().size()));
-        for (int i = 0; i < samples; ++i) {
-            const glm::vec3 p(track->getSample(i)[3]);
-            octree.move(probe, static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.z),
-                        static_cast<int>(r));
-            for (SPOctree::SPOctreeData* item : octree.collidingObjects(probe)) {
-                if (!item || item->mFlag != kEntityItemFlag || !item->mEntity)
-                    continue;
-                auto* entity = dynamic_cast<EntityLane*>(item->mEntity);
-                if (!entity || !entity->getEntityType() ||
-                    entity->getEntityType()->colorCode != kBackgroundAsteroidCode)
-                    continue;
-                const glm::vec3 q = entity->getPositionVector();
-                const float reach = entity->getEntityType()->collisionRadius * entity->getScale().x + r;
-                const glm::vec3 d = q - p;
-                if (reach * reach > glm::dot(d, d))
-                    kill.push_back(entity);
+        const auto& frames = track->getPolyline();
+        const std::size_t samples = std::min<std::size_t>(track->getPolylineResolution(), frames.size());
+        if (samples == 0)
+            continue;
+        glm::vec3 low(frames[0][3]);
+        glm::vec3 high = low;
+        for (std::size_t i = 1; i < samples; ++i) {
+            low = glm::min(low, glm::vec3(frames[i][3]));
+            high = glm::max(high, glm::vec3(frames[i][3]));
+        }
+        for (Candidate& candidate : candidates) {
+            if (!candidate.entity)
+                continue;
+            const float reach = candidate.radius + r;
+            const glm::vec3 q = candidate.position;
+            if (glm::any(glm::lessThan(q, low - glm::vec3(reach))) ||
+                glm::any(glm::greaterThan(q, high + glm::vec3(reach))))
+                continue;
+            const float reach2 = reach * reach;
+            for (std::size_t i = 0; i < samples; ++i) {
+                const glm::vec3 d = q - glm::vec3(frames[i][3]);
+                if (reach2 > glm::dot(d, d)) {
+                    kill.push_back(candidate.entity);
+                    candidate.entity = nullptr;
+                    break;
+                }
             }
         }
     }
 
-    octree.erase(probe);
-
-    std::sort(kill.begin(), kill.end());
-    kill.erase(std::unique(kill.begin(), kill.end()), kill.end());
     for (Entity* entity : kill) {
         if (scene)
             scene->deleteEntity(entity, true);

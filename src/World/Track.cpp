@@ -7,6 +7,7 @@
 #include "World/EntityPlacement.h"
 #include "World/FrameMath.h"
 #include "World/Lane.h"
+#include "World/SplinePositions.h"
 #include "World/TrackObservers.h"
 
 #include <algorithm>
@@ -131,7 +132,10 @@ void Track::generatePolyline(const std::vector<float>& values)
     float accumulated = 0.0f;
     float target = mSpacing;
     // The search needs only positions, which the curve computes faster on their own.
-    const auto positionAt = [&curve](float u) {
+    const SplinePositions positions(curve);
+    const auto positionAt = [&curve, &positions](float u) {
+        if (positions.valid())
+            return positions.at(u);
         const std::array<float, 3> p = curve.sampleLeadingAt<3>(u);
         return glm::vec3(p[0], p[1], p[2]);
     };

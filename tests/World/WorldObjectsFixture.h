@@ -2,7 +2,7 @@
 
 #include "Kit/Resource/NameManager.h"
 #include "World/Chunk.h"
-#include "World/EntityResourceLoader.h"
+#include "World/EntityResourceLoaderNone.h"
 #include "World/EntityType.h"
 #include "World/EntityTypeTable.h"
 #include "World/Track.h"
@@ -16,15 +16,7 @@
 namespace WorldObjectsTest {
 
 // A loader that loads nothing: the types get empty models and textures.
-class NoFilesLoader : public EntityResourceLoader
-{
-public:
-    EntityType::ConstVertexArrayObjectPtr loadModel(const std::string&) override { return nullptr; }
-    EntityType::ConstVertexArrayObjectPtr loadModelWithTangents(const std::string&) override { return nullptr; }
-    EntityType::ConstTexturePtr loadTexture(const std::string&) override { return nullptr; }
-    EntityType::ConstTexturePtr loadDecalTexture(const std::string&, float) override { return nullptr; }
-    float decalAnisotropy() override { return 0.0f; }
-};
+using NoFilesLoader = EntityResourceLoaderNone;
 
 // A scene with the game's entity types registered (without models) and a
 // free-asteroid type, and helpers to add chunks and straight tracks.
