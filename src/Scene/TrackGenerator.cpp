@@ -16,6 +16,7 @@
 #include "Scene/TwistPolicy.h"
 #include "Scene/WormholePolicy.h"
 #include "World/Chunk.h"
+#include "World/SplinePolynomials.h"
 #include "World/Track.h"
 
 #include <algorithm>
@@ -76,9 +77,18 @@ void correctUps(GeneratorTrack& track, const Curve& curve)
 }
 
 // The positions of a curve at u = 0, 1/1000, ..., 999/1000 folded into low and high:
-// de Boor's algorithm on the position part only, walking the knot spans once.
+// the curve's polynomial pieces, or de Boor's algorithm on the position part only.
 void foldSampledPositions(const Curve& curve, glm::vec3& low, glm::vec3& high)
 {
+    const SplinePolynomials polynomials(curve);
+    if (polynomials.valid()) {
+        for (int i = 0; i < 1000; ++i) {
+            const glm::vec3 position = polynomials.position(static_cast<float>(i) / 1000.0f);
+            low = glm::min(low, position);
+            high = glm::max(high, position);
+        }
+        return;
+    }
     const auto& points = curve.getControlPoints();
     const auto& knots = curve.getKnots();
     const std::size_t n = points.size();

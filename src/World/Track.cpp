@@ -7,7 +7,7 @@
 #include "World/EntityPlacement.h"
 #include "World/FrameMath.h"
 #include "World/Lane.h"
-#include "World/SplinePositions.h"
+#include "World/SplinePolynomials.h"
 #include "World/TrackObservers.h"
 
 #include <algorithm>
@@ -132,20 +132,34 @@ void Track::generatePolyline(const std::vector<float>& values)
     float accumulated = 0.0f;
     float target = mSpacing;
     // The search needs only positions, which the curve computes faster on their own.
-    const SplinePositions positions(curve);
-    const auto positionAt = [&curve, &positions](float u) {
-        if (positions.valid())
-            return positions.at(u);
+    const SplinePolynomials polynomials(curve);
+    const auto positionAt = [&curve, &polynomials](float u) {
+        if (polynomials.valid())
+            return polynomials.position(u);
         const std::array<float, 3> p = curve.sampleLeadingAt<3>(u);
         return glm::vec3(p[0], p[1], p[2]);
     };
     glm::vec3 previous = positionAt(0.0f);
+    // The parameter advance of the last step.
+    float step = 0.0f;
     while (t < 1.0f) {
         float lo = 0.0f;
         float hi = 1.0f;
         float mid = 0.0f;
         float d = 0.0f;
         glm::vec3 q(0.0f);
+        // The search halves [0, 1] until the step is found. Its first halvings only
+        // move the upper end down past the step, as long as the curve runs on away
+        // from the last point: start instead from the power of two a few steps
+        // wide, once its end is seen to lie past the step. The halvings from there
+        // are the same as from [0, 1].
+        if (step > 0.0f) {
+            float h = 1.0f;
+            while (h * 0.5f >= 4.0f * step && h > 0.0005f)
+                h *= 0.5f;
+            if (h < 1.0f && glm::distance(positionAt(t + h), previous) + accumulated >= target)
+                hi = h;
+        }
         do {
             mid = (lo + hi) * 0.5f;
             q = positionAt(t + mid);
@@ -163,6 +177,7 @@ void Track::generatePolyline(const std::vector<float>& values)
             break;
         accumulated += d;
         t += mid;
+        step = mid;
         parameters.push_back(t);
         lengths.push_back(accumulated);
         if (t >= 1.0f)
@@ -214,12 +229,24 @@ void Track::generatePolyline(const std::vector<float>& values)
             p = parameters[hi] * w + parameters[lo] * (1.0f - w);
         }
 
-        const std::vector<Curve::Point> sample = curve.sampleAt(p, 1);
-        const glm::vec3 position = positionOf(sample[0]);
-        glm::vec3 forward = tangentAt(curve, p, positionOf(sample[1]));
+        glm::vec3 position;
+        glm::vec3 derivative;
+        glm::vec3 up;
+        if (polynomials.valid()) {
+            const SplinePolynomials::Sample sample = polynomials.sample(p);
+            position = sample.position;
+            derivative = sample.derivative;
+            up = sample.up;
+        } else {
+            const std::vector<Curve::Point> sample = curve.sampleAt(p, 1);
+            position = positionOf(sample[0]);
+            derivative = positionOf(sample[1]);
+            up = upOf(sample[0]);
+        }
+        glm::vec3 forward = tangentAt(curve, p, derivative);
         if (forward == glm::vec3(0.0f))
             forward = previousForward;
-        const glm::mat4 frame = FrameMath::frameFromTangentUp(position, forward, upOf(sample[0]), previousUp);
+        const glm::mat4 frame = FrameMath::frameFromTangentUp(position, forward, up, previousUp);
         mPolyline.push_back(frame);
 
         mDeltas.push_back(i < lengths.size() ? lengths[i] / last : u);
