@@ -3,7 +3,7 @@
 #include "Kit/Resource/NameManager.h"
 #include "World/AsteroidClearing.h"
 #include "World/Chunk.h"
-#include "World/EntityResourceLoader.h"
+#include "World/EntityResourceLoaderNone.h"
 #include "World/EntityTypeTable.h"
 #include "World/Track.h"
 #include "World/WorldScene.h"
@@ -15,23 +15,13 @@
 
 namespace {
 
-class NoFilesLoader : public EntityResourceLoader
-{
-public:
-    EntityType::ConstVertexArrayObjectPtr loadModel(const std::string&) override { return nullptr; }
-    EntityType::ConstVertexArrayObjectPtr loadModelWithTangents(const std::string&) override { return nullptr; }
-    EntityType::ConstTexturePtr loadTexture(const std::string&) override { return nullptr; }
-    EntityType::ConstTexturePtr loadDecalTexture(const std::string&, float) override { return nullptr; }
-    float decalAnisotropy() override { return 0.0f; }
-};
-
 void registerTypes()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    NoFilesLoader loader;
+    EntityResourceLoaderNone loader;
     EntityTypeTable::createEntityTypes(WorldScene::standardLaneColors(), loader);
 }
 
