@@ -4,7 +4,7 @@ resolution is what the files keep."""
 
 import os
 
-from shell_e2e import press
+from shell_e2e import check_loading_screen, press, wait_for_picture
 from e2e import Session, check
 
 # The display is 1280x1024: a larger window falls back too.
@@ -27,8 +27,9 @@ for resolution, shown in CASES:
                 f.write(text)
         s.wait_window("TORUNA")
         check(s.window_size() == (640, 480), "window size %s" % (s.window_size(),))
-        image = s.screenshot("window")
+        image = wait_for_picture(s)
         check(image.width == 640, "no usable window")
+        check_loading_screen(s, image)
         press(s, "Escape")
         code = s.wait_exit(timeout=30)
         check(code == 0, "exit code %s:\n%s" % (code, s.output()))
