@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr std::size_t kLongestLine = 4096;
+
 struct State
 {
     std::mutex mutex;
@@ -60,6 +62,8 @@ std::optional<std::string> HighscoreUrl::accept(const std::string& line)
     if (first == std::string::npos)
         return std::nullopt;
     const std::string url = line.substr(first, line.find_last_not_of(" \t\r\n\v\f") - first + 1);
+    if (url.size() > kLongestLine)
+        return std::nullopt;
     const bool inner = std::all_of(url.begin(), url.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte > 0x20 && byte != 0x7f;
@@ -95,8 +99,11 @@ std::string HighscoreUrl::resolve()
         if (folder)
             file.open(path);
         if (file.is_open()) {
-            std::string line;
-            std::getline(file, line);
+            // A URL is short: a first line longer than this is refused as a whole.
+            std::string line(kLongestLine + 1, '\0');
+            file.read(line.data(), static_cast<std::streamsize>(line.size()));
+            line.resize(static_cast<std::size_t>(file.gcount()));
+            line = line.substr(0, line.find('\n'));
             if (line.find_first_not_of(" \t\r\n\v\f") == std::string::npos) {
                 s.url = defaultUrl();
             } else if (auto url = accept(line)) {

@@ -478,7 +478,7 @@ TEST_F(OnlineHighscoreTest, OnlyHttpAndHttpsUrlsAreUsed)
     const std::vector<std::string> refused = {
         "file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1:70/", "127.0.0.1:8642/toruna/highscore/",
         "http://", "http:///path", "http://host with blank/", "javascript:alert(1)", "dict://127.0.0.1:11211/",
-        std::string("http://127.0.0.1/\x01x"),
+        std::string("http://127.0.0.1/\x01x"), "http://127.0.0.1/" + std::string(5000, 'x'),
     };
     for (const std::string& line : refused) {
         SCOPED_TRACE(line);
