@@ -6,12 +6,28 @@
 #include "World/Chunk.h"
 #include "World/Lane.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A script's number of lives: a negative one is no lives, not four billion.
+unsigned int setLivesFromScript(Player& player, double lives)
+{
+    const double limit = static_cast<double>(std::numeric_limits<unsigned int>::max());
+    const double n = std::isnan(lives) ? 0.0 : std::clamp(std::trunc(lives), 0.0, limit);
+    return player.setLives(static_cast<unsigned int>(n));
+}
+
+} // namespace
+
 void LuaSceneBindings::wrapClasses()
 {
     // Only the Player's own members: scripts see no Entity members on it.
     Bind::Class<Player>("Player")
         .method("getLives", &Player::getLives)
-        .method("setLives", &Player::setLives)
+        .method("setLives", &setLivesFromScript)
         .method("changeLives", &Player::changeLives)
         .method("getBar", &Player::getBar)
         .method("setBar", &Player::setBar)

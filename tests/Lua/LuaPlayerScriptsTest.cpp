@@ -119,9 +119,13 @@ TEST_F(LuaPlayerScripts, EdgeCasesOfThePlayerMembers)
     EXPECT_FALSE(lua->run("assert(player:getPositionLane() ~= player:getPositionLane())\n"
                           "assert(player.getEntityType == nil)")
                      .has_value());
-    // -1 lives wraps to the largest count (what the HUD makes of it is capped there).
+    // Lives never wrap: -1 is none, a huge count the largest, a fraction its whole part.
     EXPECT_FALSE(lua->run("player:setLives(-1)").has_value());
+    EXPECT_EQ(player->getLives(), 0u);
+    EXPECT_FALSE(lua->run("player:setLives(1e12)").has_value());
     EXPECT_EQ(player->getLives(), 4294967295u);
+    EXPECT_FALSE(lua->run("player:setLives(2.7)").has_value());
+    EXPECT_EQ(player->getLives(), 2u);
 
     const std::vector<std::pair<std::string, std::string>> errors = {
         {"player.getLives()", "Invalid object for this method"},
