@@ -1,18 +1,15 @@
--- The end of a wormhole: points for making it through. The exits stand across
--- every lane, so a wormhole pays once: a second exit of the same chunk within
--- a few seconds does nothing.
-local lastChunk = nil
-local lastTime = nil
+-- The end of a wormhole: points for making it through, once per wormhole (the
+-- exits stand across every lane; chunk numbers are never used twice while the
+-- game runs).
+local rewardedChunk = nil
 
 function main()
     local chunk = player:getChunk()
     local id = chunk and chunk:getId() or -1
-    local now = os.time()
-    if id == lastChunk and lastTime and math.abs(now - lastTime) <= 3 then
+    if id == rewardedChunk then
         return
     end
-    lastChunk = id
-    lastTime = now
+    rewardedChunk = id
     player:changeScore(1000)
     state:enableAfterImage()
     SLB.Audio.play("Wormhole.wav")

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,15 @@ struct Probe
         floatValue = b;
         textValue = c;
         ++callCount;
+    }
+    void fail(int how)
+    {
+        ++callCount;
+        if (how == 0)
+            throw std::runtime_error("the game refused");
+        if (how == 1)
+            throw std::bad_alloc();
+        throw 42;
     }
     int negative() const { return -5; }
     unsigned int largest() const { return 4294967295u; }
@@ -78,6 +89,7 @@ protected:
             .method("takeText", &Probe::takeText)
             .method("takePointer", &Probe::takePointer)
             .method("takeThree", &Probe::takeThree)
+            .method("fail", &Probe::fail)
             .method("negative", &Probe::negative)
             .method("largest", &Probe::largest)
             .method("none", &Probe::none)
@@ -255,6 +267,16 @@ TEST_F(BindConversion, AnInterpreterKeepsItsClassesWhenTheRegistryGoes)
     kept.setObject("probe", &probe);
     EXPECT_FALSE(kept.run("probe:takeInt(77)").has_value());
     EXPECT_EQ(probe.intValue, 77);
+}
+
+TEST_F(BindConversion, WhatTheGameThrowsBecomesAScriptErrorThatScriptsCanCatch)
+{
+    EXPECT_EQ(failure("probe:fail(0)"), "the game refused");
+    EXPECT_EQ(failure("probe:fail(1)"), "std::bad_alloc");
+    EXPECT_EQ(failure("probe:fail(2)"), "the game failed in a call from a script");
+    // A script may catch it like any error of its own.
+    run("ok, message = pcall(probe.fail, probe, 0)\nassert(not ok and message == 'the game refused')");
+    EXPECT_EQ(probe.callCount, 4);
 }
 
 TEST_F(BindConversion, ErrorsComeBackAsTextsAndTheInterpreterGoesOn)

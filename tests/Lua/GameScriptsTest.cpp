@@ -1,7 +1,7 @@
 // The game's own collision and reward scripts (data/LuaScripts) acting on a
 // real ship, with the in-game state and the combo manager stood in for.
 #include "LuaTestSupport.h"
-#include "SceneGameFixture.h"
+#include "ShipFixture.h"
 
 #include "CapturedStdout.h"
 #include "Kit/Utils/Log.h"
@@ -14,23 +14,18 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using TestSupport::CapturedStdout;
 
-class GameScripts : public SceneGameTest::SceneFixture
+class GameScripts : public LuaTest::ShipFixture
 {
 protected:
     void SetUp() override
     {
-        SceneFixture::SetUp();
-        ASSERT_EQ(::chdir(TORUNA_TEST_DATA_DIR), 0);
-        scene = makeScene();
-        player = scene->mPlayer.get();
+        ShipFixture::SetUp();
         player->reset();
-        system = std::make_unique<LuaSystem>();
         LuaComboManager::setSource([this] { return combo; });
         StatsCollector::reset();
         Kit::Utils::debug().mute();
@@ -65,9 +60,6 @@ protected:
     }
 
     CapturedStdout log;
-    std::shared_ptr<SceneGame> scene;
-    Player* player = nullptr;
-    std::unique_ptr<LuaSystem> system;
     LuaTest::FakeGameState state;
     std::shared_ptr<LuaTest::FakeComboManager> combo = std::make_shared<LuaTest::FakeComboManager>();
 };

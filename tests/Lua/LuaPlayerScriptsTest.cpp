@@ -1,7 +1,7 @@
 // The ship and the scene as the collision and reward scripts see them, and the
 // three runners that hand them over.
 #include "LuaTestSupport.h"
-#include "SceneGameFixture.h"
+#include "ShipFixture.h"
 
 #include "CapturedStdout.h"
 #include "Kit/Utils/Log.h"
@@ -14,24 +14,19 @@
 
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using LuaTest::uniqueName;
 using TestSupport::CapturedStdout;
 
-class LuaPlayerScripts : public SceneGameTest::SceneFixture
+class LuaPlayerScripts : public LuaTest::ShipFixture
 {
 protected:
     void SetUp() override
     {
-        SceneFixture::SetUp();
-        // The ship's sounds load from the data folder.
-        ASSERT_EQ(::chdir(TORUNA_TEST_DATA_DIR), 0);
-        scene = makeScene();
-        player = scene->mPlayer.get();
-        system = std::make_unique<LuaSystem>();
+        ShipFixture::SetUp();
+        // Scripts of the test's own, in a folder of their own.
         folder = std::make_unique<LuaTest::ScriptFolder>();
         Chunk* chunk = scene->mChunks.back();
         for (Entity* e : chunk->getAllEntities())
@@ -51,10 +46,7 @@ protected:
         return interpreter;
     }
 
-    std::shared_ptr<SceneGame> scene;
-    Player* player = nullptr;
     Entity* item = nullptr;
-    std::unique_ptr<LuaSystem> system;
     std::unique_ptr<LuaTest::ScriptFolder> folder;
     LuaTest::FakeGameState state;
 };

@@ -163,40 +163,41 @@ void pushAccess(lua_State* state, const ClassInfo& info)
     lua_insert(state, -2); // index newindex
 }
 
+// Pushes a new metatable with the __index and __newindex at the two stack
+// positions and a __tostring closure of the script name.
+void pushMetatable(lua_State* state, int index, int newIndex, const char* name, lua_CFunction text)
+{
+    lua_newtable(state);
+    lua_pushvalue(state, index);
+    setField(state, "__index");
+    lua_pushvalue(state, newIndex);
+    setField(state, "__newindex");
+    lua_pushstring(state, name);
+    lua_pushcclosure(state, text, 1);
+    setField(state, "__tostring");
+}
+
 void installClass(lua_State* state, const ClassInfo& info)
 {
     const char* name = info.scriptName().c_str();
-    pushAccess(state, info); // index newindex
+    pushAccess(state, info);
+    const int newIndex = lua_gettop(state);
+    const int index = newIndex - 1;
 
-    // The metatable of the class's handles.
-    lua_newtable(state);
-    lua_pushvalue(state, -3);
-    setField(state, "__index");
-    lua_pushvalue(state, -2);
-    setField(state, "__newindex");
-    lua_pushstring(state, name);
-    lua_pushcclosure(state, handleText, 1);
-    setField(state, "__tostring");
+    // The metatable of the class's handles, kept in the registry by native type.
     lua_getfield(state, LUA_REGISTRYINDEX, RegistryKey::kClasses);
     lua_pushstring(state, info.type().name());
-    lua_pushvalue(state, -3);
+    pushMetatable(state, index, newIndex, name, handleText);
     lua_rawset(state, -3);
-    lua_pop(state, 2); // index newindex
+    lua_pop(state, 1);
 
     // The class value SLB.<name>: an empty table whose metatable answers.
     lua_getglobal(state, "SLB");
     lua_newtable(state);
-    lua_newtable(state); // index newindex SLB class meta
-    lua_pushvalue(state, -5);
-    setField(state, "__index");
-    lua_pushvalue(state, -4);
-    setField(state, "__newindex");
+    pushMetatable(state, index, newIndex, name, classText);
     lua_pushstring(state, name);
     lua_pushcclosure(state, noConstructor, 1);
     setField(state, "__call");
-    lua_pushstring(state, name);
-    lua_pushcclosure(state, classText, 1);
-    setField(state, "__tostring");
     lua_pushstring(state, name);
     setField(state, RegistryKey::kClassName);
     lua_setmetatable(state, -2);
