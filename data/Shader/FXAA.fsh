@@ -1,12 +1,13 @@
 #version 150 core
 
-// Fast approximate anti-aliasing. The luma of the four pixel corners (each a
-// bilinear average of a 2 x 2 block) gives the local edge direction; where the
-// contrast is low the pixel is passed on untouched (five reads). Across an
-// edge the pixel becomes the average along the edge direction, of two samples
-// near the pixel or, when that stays within the local luma range, of four
-// reaching further (nine reads at most). "North" is towards smaller y here,
-// so the direction below comes out along the edge.
+// Fast approximate anti-aliasing in one pass with seven reads. The luma of the
+// four pixel corners (each a filtered average of a 2 x 2 block) and of the
+// pixel itself gives the local contrast; where it is low the pixel is passed
+// on untouched. Across an edge the corners give the edge's direction and the
+// pixel becomes the average of two filtered samples along the edge, a third
+// and two thirds of a pixel either side of its centre. (The software renderer
+// runs both sides of a branch, so every read counts on machines without a GPU;
+// two further samples reaching along the edge cost a fifth more for little.)
 uniform sampler2DRect uSamplerInput;
 
 out vec4 fOut;
@@ -21,7 +22,8 @@ const float kSpanMax = 8.0;
 void main()
 {
     vec2 p = gl_FragCoord.xy;
-    vec4 centre = texture(uSamplerInput, p);
+    vec4 centre = texelFetch(uSamplerInput, ivec2(p));
+    // "North" is towards smaller y here, so the direction below comes out along the edge.
     float lumaNW = dot(texture(uSamplerInput, p + vec2(-0.5, -0.5)).rgb, kLuma);
     float lumaNE = dot(texture(uSamplerInput, p + vec2(0.5, -0.5)).rgb, kLuma);
     float lumaSW = dot(texture(uSamplerInput, p + vec2(-0.5, 0.5)).rgb, kLuma);
@@ -40,10 +42,6 @@ void main()
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-kSpanMax), vec2(kSpanMax));
 
-    vec4 near = 0.5 * (texture(uSamplerInput, p + dir * (1.0 / 3.0 - 0.5)) +
-                       texture(uSamplerInput, p + dir * (2.0 / 3.0 - 0.5)));
-    vec4 far = near * 0.5 + 0.25 * (texture(uSamplerInput, p - dir * 0.5) +
-                                    texture(uSamplerInput, p + dir * 0.5));
-    float lumaFar = dot(far.rgb, kLuma);
-    fOut = (lumaFar < lumaMin || lumaFar > lumaMax) ? near : far;
+    fOut = 0.5 * (texture(uSamplerInput, p + dir * (1.0 / 3.0 - 0.5)) +
+                  texture(uSamplerInput, p + dir * (2.0 / 3.0 - 0.5)));
 }

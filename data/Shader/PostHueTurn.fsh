@@ -11,7 +11,7 @@ const vec3 kGrey = vec3(0.57735027);
 
 void main()
 {
-    vec4 colour = texture(uSamplerColor, gl_FragCoord.xy);
+    vec4 colour = texelFetch(uSamplerColor, ivec2(gl_FragCoord.xy));
     float angle = radians(uCtr);
     float c = cos(angle);
     float s = sin(angle);

@@ -10,6 +10,6 @@ const vec3 kSepiaTone = vec3(1.12, 0.92, 0.66);
 
 void main()
 {
-    vec4 colour = texture(uSamplerColor, gl_FragCoord.xy);
+    vec4 colour = texelFetch(uSamplerColor, ivec2(gl_FragCoord.xy));
     fFragData0 = vec4(dot(colour.rgb, kLuma) * kSepiaTone, colour.a);
 }

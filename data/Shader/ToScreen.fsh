@@ -7,5 +7,5 @@ out vec4 oColor;
 
 void main()
 {
-    oColor = texture(uSamplerColor, gl_FragCoord.xy);
+    oColor = texelFetch(uSamplerColor, ivec2(gl_FragCoord.xy));
 }

@@ -1,0 +1,180 @@
+// Milliseconds per full-screen pass at 640 x 480 and 1280 x 720 on whatever
+// OpenGL the machine has (Mesa's software renderer without a GPU): the post
+// chain is paid every frame, so these figures bound the frame rate. Each
+// iteration draws the pass once and waits for it (glFinish). Also the sky
+// loader's six face reads and cube-map build at the default quality.
+//
+// Needs a display; without one the benchmark starts itself again under
+// xvfb-run. Runs from the data folder (./bench.sh does that) or finds the
+// build's data folder itself.
+#include "Kit/Kit.h"
+#include "Kit/OpenGL/UniformTexture.h"
+#include "Renderer/FullscreenTexturePool.h"
+#include "Renderer/RendererFXAA.h"
+#include "Renderer/RendererHueTurn.h"
+#include "Renderer/RendererScreen.h"
+#include "Renderer/RendererSepia.h"
+#include "Renderer/SkyLoader.h"
+#include "Renderer/TextureSet.h"
+#include "Settings/Settings.h"
+
+#include <GLFW/glfw3.h>
+#include <benchmark/benchmark.h>
+#include <glm/glm.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Size {
+    int width;
+    int height;
+};
+const Size kSizes[] = {{640, 480}, {1280, 720}};
+
+std::unique_ptr<FullscreenTexturePool> gPool;
+
+// A frame-like picture: smooth gradients with hard slanted edges, so FXAA has
+// edges to work on as in a real frame.
+void fillScene(const Size& size)
+{
+    std::vector<glm::vec4> pixels(std::size_t(size.width) * std::size_t(size.height));
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const bool stripe = int(float(x) * 0.8f + float(y)) / 40 % 2 == 0;
+            pixels[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] =
+                stripe ? glm::vec4(float(x) / float(size.width), float(y) / float(size.height), 0.3f, 1.0f)
+                       : glm::vec4(0.05f, 0.05f, 0.1f, 1.0f);
+        }
+    auto scene = TextureSet::Registry::the()->query("DeferredTexture2");
+    scene->bind();
+    glTexSubImage2D(scene->getTarget(), 0, 0, 0, size.width, size.height, GL_RGBA, GL_FLOAT, pixels.data());
+}
+
+void useSize(const Size& size)
+{
+    Settings<unsigned int>::the()->set("GFX_ScreenWidth", unsigned(size.width));
+    Settings<unsigned int>::the()->set("GFX_ScreenHeight", unsigned(size.height));
+    gPool->resize();
+    fillScene(size);
+    glViewport(0, 0, size.width, size.height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+template <typename Pass>
+void benchmarkPass(benchmark::State& state, Size size)
+{
+    useSize(size);
+    Pass pass;
+    auto set = std::make_shared<TextureSet>();
+    set->mTextures[TextureSet::eColor] = TextureSet::Registry::the()->query("DeferredTexture2");
+    const auto input = set->mTextures[TextureSet::eColor];
+    pass.render(set, 0.016f); // first use compiles and uploads
+    glFinish();
+    for (auto _ : state) {
+        set->mTextures[TextureSet::eColor] = input;
+        pass.render(set, 0.016f);
+        glFinish();
+    }
+    state.counters["pixels"] = double(size.width) * size.height;
+}
+
+void benchmarkSkyLoad(benchmark::State& state)
+{
+    Settings<int>::the()->set("GFX_TextureQuality", int(state.range(0)));
+    SkyLoader loader(std::make_shared<Kit::OpenGL::UniformTexture>());
+    int sky = 0;
+    for (auto _ : state) {
+        loader.changeCubemap(sky = (sky + 1) % 8);
+        loader.loadAll();
+        glFinish();
+    }
+    state.SetLabel("six faces, cube map and mipmaps");
+}
+
+// Starts the benchmark again under its own Xvfb when there is no display.
+void ensureDisplay(int argc, char** argv)
+{
+    if (std::getenv("DISPLAY") || std::getenv("TORUNA_BENCH_NO_XVFB"))
+        return;
+    setenv("TORUNA_BENCH_NO_XVFB", "1", 1);
+    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                               const_cast<char*>("-screen 0 1920x1080x24 +extension GLX")};
+    for (int i = 0; i < argc; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execvp("xvfb-run", args.data());
+    std::perror("xvfb-run");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ensureDisplay(argc, argv);
+    if (!std::filesystem::exists("Shader/ToScreen.fsh"))
+        std::filesystem::current_path(TORUNA_DATA_DIR);
+    if (!glfwInit()) {
+        std::fprintf(stderr, "bench_renderer: no display, nothing measured\n");
+        return 0;
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow* window = glfwCreateWindow(1280, 720, "TORUNA benchmark", nullptr, nullptr);
+    if (!window) {
+        std::fprintf(stderr, "bench_renderer: no OpenGL 3.2 context, nothing measured\n");
+        glfwTerminate();
+        return 0;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(0);
+    if (!Kit::init())
+        return 1;
+    Settings<unsigned int>::the()->set("GFX_ScreenWidth", 1280);
+    Settings<unsigned int>::the()->set("GFX_ScreenHeight", 720);
+    gPool = std::make_unique<FullscreenTexturePool>();
+    gPool->create();
+
+    for (const Size& size : kSizes) {
+        const std::string suffix = "/" + std::to_string(size.width) + "x" + std::to_string(size.height);
+        benchmark::RegisterBenchmark(("Screen" + suffix).c_str(), benchmarkPass<RendererScreen>, size)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("FXAA" + suffix).c_str(), benchmarkPass<RendererFXAA>, size)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("Sepia" + suffix).c_str(), benchmarkPass<RendererSepia>, size)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("HueTurn" + suffix).c_str(), benchmarkPass<RendererHueTurn>, size)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("SkyLoad/quality", benchmarkSkyLoad)
+        ->Arg(0)
+        ->Arg(1)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gPool.reset();
+    Kit::releaseCachedObjects();
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return 0;
+}
