@@ -109,6 +109,14 @@ TEST_F(PassGL, ScreenCopiesTheImageToTheWindowUnchanged)
     // Its wiring does nothing.
     screen.updateTextures(set);
     EXPECT_EQ(set->mTextures, slots);
+
+    // An empty slot 0 draws nothing and says so once.
+    auto empty = std::make_shared<TextureSet>();
+    CapturedStdout out;
+    screen.render(empty, 0.016f);
+    screen.render(empty, 0.016f);
+    EXPECT_EQ(out.count("Screen::render: no colour image in the texture set"), 1) << out.text();
+    EXPECT_TRUE(near(readWindow().at(5, 5), image.at(5, 5), 0.6f / 255.0f)) << "the window keeps its picture";
 }
 
 TEST_F(PassGL, FxaaSoftensAHardEdgeAndLeavesFlatAreasUnchanged)
