@@ -1,4 +1,5 @@
 #include "Kit/Resource/NameManager.h"
+#include "Kit/Resource/ReleaseRegistry.h"
 #include "World/EntityResourceLoader.h"
 #include "World/EntityTypeTable.h"
 #include "World/WorldScene.h"
@@ -183,4 +184,18 @@ TEST_F(EntityTypeTableTest, AsksForTheNamedFilesAndGoesOnWhenTheyAreMissing)
     // Every type is registered, with empty models and textures.
     EXPECT_EQ(type("Ship").models[0], nullptr);
     EXPECT_EQ(type("Ship").diffuseTexture, nullptr);
+}
+
+TEST_F(EntityTypeTableTest, TheTypesGoWithTheKitsCachesBeforeTheWindowSystemDoes)
+{
+    // The types hold models and textures, so the window's release before it
+    // shuts down must take them too; a new start registers them again.
+    ASSERT_GT(Registry::the()->size(), 0u);
+    std::weak_ptr<EntityType> blocker = Registry::the()->query("Blocker");
+    ASSERT_FALSE(blocker.expired());
+    Kit::Resource::ReleaseRegistry::releaseAll();
+    EXPECT_EQ(Registry::the()->size(), 0u);
+    EXPECT_TRUE(blocker.expired());
+    EntityTypeTable::createEntityTypes(WorldScene::standardLaneColors(), loader);
+    EXPECT_TRUE(Registry::the()->query("Blocker"));
 }
