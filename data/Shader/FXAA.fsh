@@ -4,10 +4,12 @@
 // four pixel corners (each a filtered average of a 2 x 2 block) and of the
 // pixel itself gives the local contrast; where it is low the pixel is passed
 // on untouched. Across an edge the corners give the edge's direction and the
-// pixel becomes the average of two filtered samples along the edge, a third
-// and two thirds of a pixel either side of its centre. (The software renderer
-// runs both sides of a branch, so every read counts on machines without a GPU;
-// two further samples reaching along the edge cost a fifth more for little.)
+// pixel becomes the average of two filtered samples along the edge, a sixth of
+// the span either side of its centre. (The software renderer runs both sides of
+// a branch, so every read counts on machines without a GPU: two further samples
+// reaching along the edge cost a fifth more for little; a gradient from the
+// four direct neighbours instead of the corners is a fifth cheaper but leaves
+// a visible two-tone step pattern.)
 uniform sampler2DRect uSamplerInput;
 
 out vec4 fOut;
