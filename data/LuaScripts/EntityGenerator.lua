@@ -107,14 +107,14 @@ local function fillCourse(n)
     if blockerEvery < 1 then blockerEvery = 1 end
 
     local level = math.max(0, difficulty)
-    local blockerChance = math.min(0.45, level / 150)
+    local blockerChance = math.min(0.45, 0.1 + level / 200)
     local lifeBonus = 1
     if rozeridu then
         blockerChance = blockerChance / 2
         lifeBonus = 3
     end
     local itemChance = 0.5
-    local powerupChance = math.min(0.5, 0.025 * specialPUs)
+    local powerupChance = math.min(0.5, 0.04 * specialPUs)
     local decalChance = 0.04
 
     local rows = {}
