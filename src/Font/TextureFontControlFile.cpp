@@ -9,6 +9,7 @@
 #include "Kit/OpenGL/TextureControl.h"
 #include "Kit/OpenGL/VertexArrayObjectControl.h"
 #include "Kit/Resource/MultiFileManager.h"
+#include "Kit/Resource/ReleaseRegistry.h"
 
 using namespace Kit::OpenGL;
 
@@ -24,6 +25,14 @@ std::shared_ptr<Font> TextureFontControlFile::create()
         return found->second;
     }
     std::shared_ptr<Font> font = FontControlFile::create();
+    if (sFontMap.empty()) {
+        // The fonts hold their atlas textures and programs: let them go while the
+        // context is still current. A font asked for afterwards is loaded anew.
+        Kit::Resource::ReleaseRegistry::add("texture fonts", [] {
+            sFontMap.clear();
+            sLoadTimes.clear();
+        });
+    }
     sFontMap[mFontName] = font;
     sLoadTimes[mFontName] = mModificationTime;
     return font;

@@ -3,6 +3,8 @@
 #include "Font/Font.h"
 #include "Font/TextureFontControlFile.h"
 
+#include "Kit/Resource/ReleaseRegistry.h"
+
 namespace GUI {
 
 namespace {
@@ -27,6 +29,10 @@ std::shared_ptr<Font> GuiDefaultFont::get()
 
 void GuiDefaultFont::set(std::shared_ptr<Font> font)
 {
+    // A replacement holds OpenGL objects of its own: it goes with the other caches
+    // before the window system shuts down.
+    if (font && !Kit::Resource::ReleaseRegistry::contains("GUI default font"))
+        Kit::Resource::ReleaseRegistry::add("GUI default font", [] { replacement().reset(); });
     replacement() = std::move(font);
 }
 

@@ -9,6 +9,7 @@
 #include "Font/TextureFontControlFile.h"
 
 #include "Kit/Kit.h"
+#include "Kit/Resource/ReleaseRegistry.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -173,3 +174,19 @@ TEST_F(TextureFontGL, SmallTextTakesNothingFromNeighbouringAtlasCells)
 }
 
 } // namespace
+
+TEST_F(TextureFontGL, CachedFontsAreReleasedBeforeTheWindowSystemShutsDown)
+{
+    std::weak_ptr<Font> cached = textureFont("Optimus.ttf");
+    ASSERT_FALSE(cached.expired());
+    ASSERT_TRUE(Kit::Resource::ReleaseRegistry::contains("texture fonts"));
+
+    Kit::releaseCachedObjects();
+    EXPECT_TRUE(cached.expired()) << "the cache let go of the font and its atlas";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // Asked again, the font is loaded anew.
+    auto again = textureFont("Optimus.ttf");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TextureFont>(again)->mAtlasTexture);
+}

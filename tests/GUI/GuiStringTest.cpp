@@ -3,6 +3,8 @@
 
 #include "Font/String.h"
 #include "GUI/GuiDefaultFont.h"
+
+#include "Kit/Resource/ReleaseRegistry.h"
 #include "GUI/GuiFlowLayout.h"
 #include "GUI/GuiMenuScreen.h"
 #include "GUI/GuiPanel.h"
@@ -160,4 +162,14 @@ TEST_F(GuiStringTest, LabelsWithoutAFontShareTheDefaultFont)
     EXPECT_EQ(first.mString->mFont, font);
     EXPECT_EQ(second.mString->mFont, font);
     EXPECT_FLOAT_EQ(first.mClientRect.width, FakeFont::width(1));
+}
+
+TEST_F(GuiStringTest, AReplacedDefaultFontIsReleasedWithTheOtherCaches)
+{
+    std::weak_ptr<Font> held = font;
+    GuiDefaultFont::set(font);
+    font.reset();
+    ASSERT_FALSE(held.expired());
+    Kit::Resource::ReleaseRegistry::releaseAll();
+    EXPECT_TRUE(held.expired()) << "nothing keeps the font past the window system's end";
 }
