@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -51,3 +52,26 @@ private:
     std::vector<float> mKnots;
     std::vector<Span> mSpans;
 };
+
+// Inline: the resampling's search calls these thousands of times per track.
+inline const SplinePolynomials::Span& SplinePolynomials::spanAt(float u) const
+{
+    const std::size_t p = mDegree;
+    if (mPointCount <= p + 1)
+        return mSpans.front();
+    // The curve's own span search: the last knot not above u, within the spans.
+    auto first = mKnots.begin() + static_cast<std::ptrdiff_t>(p + 1);
+    auto last = mKnots.begin() + static_cast<std::ptrdiff_t>(mPointCount);
+    return mSpans[static_cast<std::size_t>(std::upper_bound(first, last, u) - first)];
+}
+
+inline glm::vec3 SplinePolynomials::position(float u) const
+{
+    const Span& piece = spanAt(u);
+    const double s = (static_cast<double>(u) - piece.start) * piece.inverseLength;
+    const auto& c = piece.c;
+    glm::dvec3 v(c[mDegree][0], c[mDegree][1], c[mDegree][2]);
+    for (std::size_t k = mDegree; k-- > 0;)
+        v = v * s + glm::dvec3(c[k][0], c[k][1], c[k][2]);
+    return glm::vec3(v);
+}
