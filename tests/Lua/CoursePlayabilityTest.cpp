@@ -10,6 +10,7 @@
 #include "Lua/LuaSystem.h"
 #include "Scene/TrackCourse.h"
 #include "Scene/TrackGenerator.h"
+#include "Settings/Settings.h"
 #include "Settings/SettingsTable.h"
 #include "World/Chunk.h"
 #include "World/EntityLane.h"
@@ -280,6 +281,31 @@ TEST_F(CoursePlayability, TheSameSeedGivesTheSameCourse)
     for (std::size_t i = 0; i < first.size(); ++i)
         EXPECT_TRUE(first[i] == again[i]) << "chunk " << i;
     EXPECT_FALSE(first == other);
+}
+
+// Settings edited by hand to odd values: the course still comes, playable,
+// and the generator does not loop for ever on rows no space apart.
+TEST_F(CoursePlayability, OddSettingsStillGiveAPlayableCourse)
+{
+    auto& ints = *Settings<int>::the();
+    const std::vector<std::vector<int>> odd = {{0, 0, 1000}, {-35, -2, -1}, {1, 1, 0}};
+    for (const auto& values : odd) {
+        ints.set("SCENE_SpaceBetweenEntities", values[0]);
+        ints.set("SCENE_SpaceBetweenBlockers", values[1]);
+        ints.set("SCENE_PowerupMultiplier", values[2]);
+        Course course(5);
+        for (int i = 0; i < 6; ++i) {
+            Chunk& chunk = course.next();
+            const std::vector<Placed> placed = placements(chunk);
+            EXPECT_FALSE(placed.empty());
+            for (std::size_t t = 0; t < chunk.getTracks().size(); ++t)
+                checkTrack(*chunk.getTracks()[t], placed, static_cast<int>(t), scripted.count(chunk.getTracks()[t]) != 0,
+                           "space " + std::to_string(values[0]) + " chunk " + std::to_string(i));
+        }
+    }
+    ints.set("SCENE_SpaceBetweenEntities", 35);
+    ints.set("SCENE_SpaceBetweenBlockers", 2);
+    ints.set("SCENE_PowerupMultiplier", 1);
 }
 
 } // namespace
