@@ -106,6 +106,8 @@ local function fillCourse(n)
     local blockerEvery = interspace
     if blockerEvery < 1 then blockerEvery = 1 end
 
+    -- A lane of a blocker row gets a blocker with 10 % at the start of a run,
+    -- rising to 45 % at difficulty 70 (some twenty chunks in).
     local level = math.max(0, difficulty)
     local blockerChance = math.min(0.45, 0.1 + level / 200)
     local lifeBonus = 1
