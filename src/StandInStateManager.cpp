@@ -1,5 +1,6 @@
 #include "StandInStateManager.h"
 
+#include "Combo/ComboHookup.h"
 #include "Lua/LuaSystem.h"
 #include "PlaceholderState.h"
 #include "Renderer/TextureSet.h"
@@ -11,6 +12,7 @@ StandInStateManager::StandInStateManager(const std::shared_ptr<Keyboard>& keyboa
                                          std::shared_ptr<const LoadingScreen> loadingScreen)
     : StateManager(keyboard, mouse, hooks()), mLoadingScreen(std::move(loadingScreen))
 {
+    ComboHookup::install();
     createSettings();
     createDeferredTextures();
     createRenderers();

@@ -16,4 +16,16 @@ public:
     // A count of 0 creates nothing.
     virtual void emitLine(int count, const glm::vec3& from, const glm::vec3& to, float speed, float w,
                           float lifeBase, float lifeRange, const glm::vec3& velocity) = 0;
+
+    // A burst: count particles at the point, flying off in random directions
+    // (a segment of length 0).
+    virtual void emitExplosion(int count, const glm::vec3& position, float speed, float w, float lifeBase,
+                               float lifeRange, const glm::vec3& velocity)
+    {
+        emitLine(count, position, position, speed, w, lifeBase, lifeRange, velocity);
+    }
+
+    // Back to the system's own particle colours (a system that takes colours
+    // from its emitters overrides it).
+    virtual void useDefaultColor() {}
 };
