@@ -3,7 +3,6 @@
 #include "Audio/ChannelType.h"
 #include "Audio/Sample.h"
 #include "Audio/SampleControlFile.h"
-#include "Combo/ComboDisplayLoaderKit.h"
 #include "Kit/Resource/FileManager.h"
 #include "Kit/Resource/NameManager.h"
 #include "Kit/Scene/Camera.h"
@@ -12,6 +11,7 @@
 #include "Scene/Player.h"
 #include "Scene/SceneGame.h"
 #include "World/Entity.h"
+#include "World/EntityResourceLoaderKit.h"
 #include "World/EntityType.h"
 #include "World/Lane.h"
 #include "World/ParticleEmitter.h"
@@ -48,11 +48,12 @@ float unitRandom()
 
 ComboManager::ComboManager()
 {
-    ComboDisplayLoaderKit loader;
+    // The models are bound to the program that draws the display.
+    EntityResourceLoaderKit loader("ComboRings.vsh", "ComboRings.fsh", "Lighting.fsh");
     createDisplayResources(loader);
 }
 
-ComboManager::ComboManager(ComboDisplayLoader& loader)
+ComboManager::ComboManager(EntityResourceLoader& loader)
 {
     createDisplayResources(loader);
 }
@@ -64,7 +65,7 @@ ComboManager::~ComboManager()
     mSuccessCoordinators.clear();
 }
 
-void ComboManager::createDisplayResources(ComboDisplayLoader& loader)
+void ComboManager::createDisplayResources(EntityResourceLoader& loader)
 {
     auto& registry = *Kit::Resource::NameManager<EntityType>::the();
     for (const DisplayType& row : kDisplayTypes) {

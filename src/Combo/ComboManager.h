@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class ComboDisplayLoader;
+class EntityResourceLoader;
 class Entity;
 class EntityType;
 class SceneGame;
@@ -37,7 +37,7 @@ public:
     // OpenGL context. The process's instance is made this way by the().
     ComboManager();
     // The display types with the loader's models and texture.
-    explicit ComboManager(ComboDisplayLoader& loader);
+    explicit ComboManager(EntityResourceLoader& loader);
     ~ComboManager() override;
 
     // Camera-space layout of the display.
@@ -126,7 +126,7 @@ public:
     float mFailTime = 0.0f;
 
 private:
-    void createDisplayResources(ComboDisplayLoader& loader);
+    void createDisplayResources(EntityResourceLoader& loader);
     std::unique_ptr<Entity> makeDisplayEntity(const std::shared_ptr<EntityType>& type, const glm::vec3& position) const;
     void playSound(const std::string& file, float pitch) const;
     glm::vec3 cameraSpacePosition(const Entity& entity) const;

@@ -17,16 +17,21 @@
 using namespace Kit::OpenGL;
 
 EntityResourceLoaderKit::EntityResourceLoaderKit()
+    : EntityResourceLoaderKit("BasicInformation.vsh", "BasicInformationColored.fsh", "Lighting.fsh")
+{
+}
+
+EntityResourceLoaderKit::EntityResourceLoaderKit(const std::string& vertexShader, const std::string& fragmentShader,
+                                                 const std::string& lightingShader)
 {
     initStaticFileTypes();
     auto program = Kit::Resource::MultiFileManager<ShaderProgram>::the()->get(
-        ShaderProgramControlFiles("BasicInformation.vsh").andFile("BasicInformationColored.fsh").andFile("Lighting.fsh"));
+        ShaderProgramControlFiles(vertexShader).andFile(fragmentShader).andFile(lightingShader));
     if (program)
         mLocations = program->getAttributeLocations();
     else
-        Kit::Utils::error() << "Entity types: the entity shader program could not be built; models keep the "
-                               "kit's attribute locations"
-                            << std::endl;
+        Kit::Utils::error() << "Entity types: the shader program " << vertexShader << " could not be built; models "
+                            << "keep the kit's attribute locations" << std::endl;
 }
 
 EntityType::ConstVertexArrayObjectPtr EntityResourceLoaderKit::loadModel(const std::string& file)

@@ -3,19 +3,25 @@
 #include "World/EntityResourceLoader.h"
 
 #include <memory>
+#include <string>
 
 namespace Kit::OpenGL {
 class LocationMappings;
 }
 
 // Loads the entity types' files through the graphics kit: models through its
-// vertex array manager (with the attribute locations of the entity shader
-// programs), models with tangents through loadVao, textures through its
+// vertex array manager (with the attribute locations of the shader program
+// that draws them), models with tangents through loadVao, textures through its
 // texture manager. Needs a current OpenGL context.
 class EntityResourceLoaderKit : public EntityResourceLoader
 {
 public:
+    // Models bound to the entity shader programs.
     EntityResourceLoaderKit();
+    // Models bound to the program of these three files (vertex, fragment,
+    // lighting), as another renderer draws them.
+    EntityResourceLoaderKit(const std::string& vertexShader, const std::string& fragmentShader,
+                            const std::string& lightingShader);
 
     EntityType::ConstVertexArrayObjectPtr loadModel(const std::string& file) override;
     EntityType::ConstVertexArrayObjectPtr loadModelWithTangents(const std::string& file) override;

@@ -4,7 +4,6 @@
 #include "LuaTestSupport.h"
 #include "SceneGameFixture.h"
 
-#include "Combo/ComboDisplayLoader.h"
 #include "Combo/ComboManager.h"
 #include "Kit/Resource/NameManager.h"
 #include "Kit/Scene/Camera.h"
@@ -22,7 +21,7 @@
 
 namespace {
 
-class NoDisplayFiles : public ComboDisplayLoader
+class NoDisplayFiles : public WorldObjectsTest::NoFilesLoader
 {
 public:
     EntityType::ConstVertexArrayObjectPtr loadModel(const std::string& file) override
