@@ -489,3 +489,20 @@ TEST_F(ComboRun, WithoutASceneTheComboPlaysButGivesNoReward)
     EXPECT_TRUE(state.messages.empty());
     EXPECT_TRUE(burst->bursts.empty());
 }
+
+TEST_F(ComboRun, TheColourItemsScriptReportsItsPickupToTheManager)
+{
+    start(3);
+    folder->write("PickupItemColor.lua", "function main()\n"
+                                         "  SLB.ComboManager.pickedUp(entity)\n"
+                                         "end\n");
+    const unsigned int needed = combo->mTargetCombo[0];
+    auto wrong = item((needed + 3) % 6);
+    auto right = item(needed);
+    LuaSystem::runPlayerCollisionScript("PickupItemColor.lua", scene->mPlayer.get(), wrong.get(), &state, scene.get());
+    EXPECT_EQ(combo->mCurrentIndex, 0u);
+    LuaSystem::runPlayerCollisionScript("PickupItemColor.lua", scene->mPlayer.get(), right.get(), &state, scene.get());
+    EXPECT_EQ(combo->mCurrentIndex, 1u);
+    ASSERT_EQ(combo->mPickedEntities.size(), 1u);
+    EXPECT_EQ(combo->mPickedEntities.front()->getEntityType(), right->getEntityType());
+}
