@@ -1,0 +1,31 @@
+#version 150 core
+
+// A surface of one colour (uColor, its alpha kept for blended draws) over a
+// texture, lit, or shining by itself with uGlow.
+in vec3 vEyePosition;
+in vec3 vEyeNormal;
+in vec2 vTexCoord;
+in vec4 vClip;
+in vec4 vPreviousClip;
+
+uniform sampler2D uSamplerTexture;
+uniform vec4 uColor;
+uniform float uGlow;
+
+out vec4 fFragDataEyeNormal;
+out vec4 fFragDataColor;
+out vec4 fFragDataVelocity;
+
+vec3 shade(vec3 albedo, vec3 eyeNormal, vec3 eyePosition);
+vec2 velocityOf(vec4 clip, vec4 previousClip);
+
+void main()
+{
+    vec3 n = normalize(vEyeNormal);
+    vec4 texel = texture(uSamplerTexture, vTexCoord);
+    vec3 albedo = texel.rgb * uColor.rgb;
+    vec3 lit = shade(albedo, n, vEyePosition);
+    fFragDataColor = vec4(mix(lit, albedo * 1.4, clamp(uGlow, 0.0, 1.0)), uColor.a * texel.a);
+    fFragDataEyeNormal = vec4(n, 1.0);
+    fFragDataVelocity = vec4(velocityOf(vClip, vPreviousClip), 0.0, 1.0);
+}

@@ -1,0 +1,29 @@
+#version 150 core
+
+// Plain coloured models (shield, combo items, debug markers): no normal map,
+// so no tangents.
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aTexCoord;
+
+uniform mat4 uModelViewProjectionMatrix;
+uniform mat4 uModelViewMatrix;
+uniform mat4 uPreviousModelViewProjectionMatrix;
+uniform mat3 uNormalMatrix;
+
+out vec3 vEyePosition;
+out vec3 vEyeNormal;
+out vec2 vTexCoord;
+out vec4 vClip;
+out vec4 vPreviousClip;
+
+void main()
+{
+    vec4 position = vec4(aPosition, 1.0);
+    vEyePosition = (uModelViewMatrix * position).xyz;
+    vEyeNormal = uNormalMatrix * aNormal;
+    vTexCoord = aTexCoord;
+    vClip = uModelViewProjectionMatrix * position;
+    vPreviousClip = uPreviousModelViewProjectionMatrix * position;
+    gl_Position = vClip;
+}

@@ -1,0 +1,12 @@
+#version 150 core
+
+// The full-screen quad of the background, at the far plane.
+in vec3 aPosition;
+
+out vec2 vDevice;
+
+void main()
+{
+    vDevice = aPosition.xy;
+    gl_Position = vec4(aPosition.xy, 1.0, 1.0);
+}

@@ -1,0 +1,32 @@
+#version 150 core
+
+// The lanes again, for the depth buffer and the eye-space normals that the
+// reflections and the other post effects read: the lane's surface bent by its
+// normal map (the hexagonal plates). Fully transparent parts of the lane
+// picture leave no depth.
+in vec2 vTexCoord;
+in float vProgress;
+in vec3 vEyePosition;
+in vec3 vEyeNormal;
+in vec3 vEyeSide;
+in vec4 vClip;
+in vec4 vPreviousClip;
+
+uniform sampler2D uSamplerTexture;
+uniform sampler2D uNormalMap;
+
+out vec4 fFragDataEyeNormal;
+
+void main()
+{
+    // The gaps between the lanes, and clear parts of the picture, stay open.
+    if (texture(uSamplerTexture, vTexCoord).a < 0.05 || vTexCoord.x < 0.03 || vTexCoord.x > 0.97)
+        discard;
+    vec3 n = normalize(vEyeNormal);
+    vec3 t = normalize(vEyeSide - n * dot(n, vEyeSide));
+    vec3 b = cross(n, t);
+    vec3 bump = texture(uNormalMap, vTexCoord).xyz * 2.0 - 1.0;
+    if (dot(bump, bump) > 0.01)
+        n = normalize(mat3(t, b, n) * bump);
+    fFragDataEyeNormal = vec4(n, 1.0);
+}

@@ -1,0 +1,32 @@
+#version 150 core
+
+// The scene's light, shared by every lit G-buffer program: one directional
+// light, a soft sky fill from above, a highlight and a rim that lifts the
+// silhouettes off the dark background. uLightDir is the world direction
+// towards the light.
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform mat4 uViewMatrix;
+uniform float uSpecular;
+
+vec3 shade(vec3 albedo, vec3 eyeNormal, vec3 eyePosition)
+{
+    vec3 n = normalize(eyeNormal);
+    vec3 l = normalize(mat3(uViewMatrix) * uLightDir + vec3(0.0, 0.6, 0.0));
+    vec3 v = normalize(-eyePosition);
+    vec3 h = normalize(l + v);
+
+    float diffuse = max(dot(n, l), 0.0);
+    float fill = 0.35 + 0.25 * n.y;
+    float highlight = pow(max(dot(n, h), 0.0), 48.0) * (0.35 + uSpecular);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+
+    return uLightColor * (albedo * (fill + 0.9 * diffuse) + vec3(highlight)) + albedo * rim * 0.45;
+}
+
+// Screen-space motion of a fragment since the previous frame, in texture
+// coordinates (half the change of its normalised device coordinates).
+vec2 velocityOf(vec4 clip, vec4 previousClip)
+{
+    return (clip.xy / clip.w - previousClip.xy / previousClip.w) * 0.5;
+}

@@ -1,0 +1,219 @@
+// The lanes of the game scene, in two layers (colour, then depth and
+// normals), their decals, and the colour containers that show the bars.
+#include "Renderer/RendererGame.h"
+#include "Renderer/TrackUploader.h"
+
+#include "Kit/OpenGL/ShaderProgram.h"
+#include "Kit/OpenGL/ShaderProgramObject.h"
+#include "Kit/OpenGL/FrameBufferObject.h"
+#include "Kit/OpenGL/Texture.h"
+#include "Kit/OpenGL/UniformTexture.h"
+#include "Kit/Scene/Camera.h"
+#include "Kit/Scene/MatrixStack.h"
+#include "Scene/Player.h"
+#include "Scene/SceneGame.h"
+#include "Settings/Settings.h"
+#include "World/EntityLane.h"
+#include "World/EntityType.h"
+#include "World/Lane.h"
+#include "World/Track.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Kit::OpenGL;
+using Kit::Scene::MatrixStack;
+
+namespace {
+
+constexpr int kWormholeTrack = -1;
+
+// Whether a track is drawn while the ship flies on the given level.
+bool onShipLevel(const Track* track, const Track* shipTrack)
+{
+    if (!track)
+        return false;
+    if (track->getType() == kWormholeTrack || !shipTrack)
+        return true;
+    return track->getLevel() == shipTrack->getLevel();
+}
+
+} // namespace
+
+float RendererGame::distanceFade(float distance, float fadeStart, float fadeWidth)
+{
+    const float f = (distance - fadeStart * lodMaxDist) / (fadeWidth * lodMaxDist);
+    if (!(f < 1.0f))
+        return 0.0f;
+    if (f > 0.0f) {
+        const float a = 1.0f - f;
+        return a < 0.001f ? 0.0f : a;
+    }
+    return 1.0f;
+}
+
+float RendererGame::barFadeout(float bar, float clock)
+{
+    float blink = 0.0f;
+    if (bar < 0.05f)
+        blink = static_cast<float>(static_cast<long long>(clock * 4.0f) % 2);
+    return std::clamp(bar + blink, 0.0f, 1.0f);
+}
+
+void RendererGame::renderLanes(float, bool restoreDepth)
+{
+    const std::shared_ptr<ShaderProgramObject>& programObject = restoreDepth ? mLaneRestoreDepthProgram : mLaneProgram;
+    if (!programObject || !programObject->getShaderProgram() || !programObject->getShaderProgram()->isLinked()) {
+        skipOnce(restoreDepth ? "the lanes' depth program" : "the lane program");
+        return;
+    }
+    if (!mLaneDrawer.hasStrip()) {
+        skipOnce("the lane strip");
+        return;
+    }
+    Player& player = *mScene->mPlayer;
+    const Track* shipTrack = player.mLane ? player.mLane->getTrack() : nullptr;
+    const glm::mat4 top = MatrixStack::the()->top();
+
+    mUniformShipSpeed->setValue(player.getSpeed());
+    mUniformModelViewProjectionMatrix->setValue(mScene->getCamera()->getProjectionMatrix() * top);
+    mUniformModelViewMatrix->setValue(top);
+    mUniformPreviousModelViewProjectionMatrix->setValue(mPreviousProjectionMatrix * mPreviousViewMatrix);
+    mUniformNormalMatrix->setValue(glm::transpose(glm::inverse(glm::mat3(top))));
+
+    const std::shared_ptr<Texture> laneTexture = texture("LaneColor.png", anisotropy());
+
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    if (restoreDepth) {
+        glDepthMask(GL_TRUE);
+        if (mLaneDepthFrameBuffer)
+            mLaneDepthFrameBuffer->bind();
+    } else {
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+    }
+    const ShaderProgram& program = *programObject->getShaderProgram();
+    mLaneDrawer.mShaderProgram = programObject->getShaderProgram().get();
+    mLaneDrawer.enable();
+
+    const auto samplesFor = [&](Track* track, float& distance) {
+        const float samples = getTrackLod(track, distance);
+        return track == shipTrack ? static_cast<float>(TrackUploader::frameCount(track)) : samples;
+    };
+
+    if (!restoreDepth) {
+        mUniformBarFadeout->setValue(0.0f);
+        programObject->updateUniforms();
+        const std::vector<Entity*> entities = mScene->mEntities;
+        for (Entity* entity : entities) {
+            EntityType* type = entity ? entity->getEntityType() : nullptr;
+            if (!type || !type->hasDecal)
+                continue;
+            // Only lane entities have a place on a lane to carry a decal.
+            auto* laneEntity = dynamic_cast<EntityLane*>(entity);
+            if (!laneEntity || !laneEntity->mLane || !laneEntity->mLane->getTrack())
+                continue;
+            Lane* lane = laneEntity->mLane;
+            Track* track = lane->getTrack();
+            if (!onShipLevel(track, shipTrack) || TrackUploader::frameCount(track) < 2 || !(track->getLength() > 0.0f))
+                continue;
+            const float length = track->getLength();
+            program.setUniform("uDecalOnly", 1.0f);
+            program.setUniform("uStartEndAlpha", glm::vec2(type->decalStartAlpha, type->decalEndAlpha));
+            float distance = 0.0f;
+            const float samples = samplesFor(track, distance);
+            const float a = distanceFade(distance, 0.45f, 0.05f);
+            if (a <= 0.0f)
+                continue;
+            program.setUniform("uColor", glm::vec4(a));
+            const float start = laneEntity->mDelta + type->decalOffset / length;
+            const float end = start + type->decalLength / length;
+            mLaneDrawer.draw(lane, samples, type->decalTexture, start, end, 0.0f, 0.01f);
+        }
+    }
+
+    mUniformStartEndAlpha->setValue(glm::vec2(1.0f));
+    mUniformDecalOnly->setValue(0.0f);
+    programObject->updateUniforms();
+    const std::vector<glm::vec4>& colors = mScene->getLaneColors();
+    for (Lane* lane : mScene->getVisibleLanesOfAllChunks()) {
+        if (!lane || !lane->getTrack())
+            continue;
+        Track* track = lane->getTrack();
+        if (!onShipLevel(track, shipTrack) || TrackUploader::frameCount(track) < 2)
+            continue;
+        float distance = 0.0f;
+        const float samples = samplesFor(track, distance);
+        const float a = distanceFade(distance, 0.9f, 0.1f);
+        if (a <= 0.0f)
+            continue;
+        const unsigned int colorIndex = lane->getColor();
+        program.setUniform("uBarFadeout", barFadeout(player.getBar(colorIndex), mScene->mTime));
+        const glm::vec4 color = colorIndex < colors.size() ? colors[colorIndex] : glm::vec4(1.0f);
+        program.setUniform("uColor", a * color);
+        mLaneDrawer.draw(lane, samples, laneTexture, 0.0f, 1.0f, 0.0f, 0.0f);
+    }
+    mUniformColor->setValue(glm::vec4(1.0f));
+}
+
+void RendererGame::renderColorContainer()
+{
+    const Kit::Scene::Camera& camera = *mScene->getCamera();
+    Player& player = *mScene->mPlayer;
+    const float aspect = camera.getAspectRatio();
+    MatrixStack& stack = *MatrixStack::the();
+    const auto count = [] { return Settings<int>::the()->get("SCENE_MaxLaneColors"); };
+
+    const auto drawOne = [&](const std::shared_ptr<VertexArrayObject>& vao, int i, glm::vec3 size) {
+        const glm::mat4 m = glm::rotate(glm::mat4(1.0f), glm::radians(10.0f), glm::vec3(1.0f, 0.0f, 0.0f)) *
+                            glm::translate(glm::mat4(1.0f), glm::vec3(2.4f * aspect - 0.2f * float(i), -3.0f, -3.0f)) *
+                            glm::scale(glm::mat4(1.0f), glm::vec3(size.x / aspect, size.y, size.z));
+        stack.push();
+        stack.setTop(m);
+        setStandardMatrixUniforms(glm::mat4(1.0f));
+        // The containers ride with the camera: in the previous frame they were
+        // in the same place on screen, whatever the camera or the ship did.
+        mUniformPreviousModelViewProjectionMatrix->setValue(mPreviousProjectionMatrix * m);
+        drawWith(mEntityProgram, vao, "the colour containers");
+        stack.pop();
+    };
+
+    const auto body = texture("colorcontainer.png");
+    const auto cap = texture("colorcontainercap.png");
+    const auto neutral = texture("normals_neutral.png");
+
+    mUniformSamplerTexture->setValue(body);
+    mUniformSamplerNormalTexture->setValue(neutral);
+    for (int i = 0; i < count(); ++i) {
+        mUniformColor->setValue(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        mUniformGlow->setValue(1.0f);
+        const float b = player.getBar(static_cast<unsigned int>(i));
+        drawOne(mColorContainerVao, i, glm::vec3(1.25f / 13.0f, 7.0f / 13.0f * b, 1.25f / 13.0f));
+    }
+    mUniformGlow->setValue(0.0f);
+
+    mUniformSamplerTexture->setValue(cap);
+    mUniformColor->setValue(glm::vec4(1.0f));
+    mUniformSamplerNormalTexture->setValue(neutral);
+    for (int i = 0; i < count(); ++i)
+        drawOne(mColorContainerCapVao, i, glm::vec3(1.0f / 13.0f));
+
+    mUniformSamplerTexture->setValue(body);
+    mUniformSamplerNormalTexture->setValue(neutral);
+    const std::vector<glm::vec4>& colors = mScene->getLaneColors();
+    for (int i = 0; i < count(); ++i) {
+        // Fill i shows bar i in lane colour i; a colour the table lacks has no fill.
+        if (static_cast<std::size_t>(i) >= colors.size())
+            continue;
+        mUniformColor->setValue(colors[static_cast<std::size_t>(i)]);
+        mUniformGlow->setValue(1.0f);
+        const float b = player.getBar(static_cast<unsigned int>(i));
+        drawOne(mColorContainerVao, i, glm::vec3(1.0f / 13.0f, 7.0f / 13.0f * b, 1.0f / 13.0f));
+    }
+    mUniformColor->setValue(glm::vec4(1.0f));
+    mUniformGlow->setValue(0.0f);
+}

@@ -1,0 +1,468 @@
+// The game-scene renderer under Xvfb with the game's data: a fixed test scene
+// (a straight and a curved track of six lanes, the ship, blockers and speed
+// marks with their decals) drawn into the G-buffer, read back and saved among
+// the test artifacts; the G-buffer's normal, depth and velocity targets; the
+// track uploader; and the renderer without its data files.
+#include "GLTestEnvironment.h"
+
+#include "Kit/Kit.h"
+#include "Kit/OpenGL/ArrayBuffer.h"
+#include "Kit/OpenGL/FrameBufferObject.h"
+#include "Kit/OpenGL/ShaderProgram.h"
+#include "Kit/OpenGL/ShaderProgramObject.h"
+#include "Kit/OpenGL/TextureControlFile.h"
+#include "Kit/OpenGL/UniformTexture.h"
+#include "Kit/OpenGL/Texture.h"
+#include "Kit/OpenGL/VertexArrayObject.h"
+#include "Kit/Resource/FileManager.h"
+#include "Kit/Resource/MultiFileManager.h"
+#include "Kit/Resource/NameManager.h"
+#include "Kit/Scene/Camera.h"
+#include "Kit/Scene/MatrixStack.h"
+#include "Renderer/FullscreenTexturePool.h"
+#include "Renderer/RendererGame.h"
+#include "Renderer/TextureSet.h"
+#include "Renderer/TrackUploader.h"
+#include "Scene/GeneratorConfiguration.h"
+#include "Scene/Player.h"
+#include "Scene/SceneGame.h"
+#include "Settings/Settings.h"
+#include "Settings/SettingsTable.h"
+#include "World/Chunk.h"
+#include "World/Entity.h"
+#include "World/EntityType.h"
+#include "World/Lane.h"
+#include "World/Track.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Kit::OpenGL::Texture;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<glm::vec4> pixels; // rows bottom-up
+
+    const glm::vec4& at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+std::shared_ptr<Texture> pooled(const char* name)
+{
+    return Kit::Resource::NameManager<Texture>::the()->query(name);
+}
+
+Picture readColor(const std::shared_ptr<Texture>& texture)
+{
+    Picture picture{texture->getWidth(), texture->getHeight(), {}};
+    picture.pixels.resize(std::size_t(picture.width) * std::size_t(picture.height));
+    texture->bind();
+    glGetTexImage(texture->getTarget(), 0, GL_RGBA, GL_FLOAT, picture.pixels.data());
+    return picture;
+}
+
+std::vector<float> readDepth()
+{
+    auto depth = pooled("DepthBuffer");
+    std::vector<float> values(std::size_t(depth->getWidth()) * std::size_t(depth->getHeight()));
+    depth->bind();
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, values.data());
+    return values;
+}
+
+void save(const Picture& picture, const std::string& name)
+{
+    fs::create_directories(TORUNA_ARTIFACTS_DIR);
+    QImage image(picture.width, picture.height, QImage::Format_RGBA8888);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const glm::vec4 c = glm::clamp(picture.at(x, y), 0.0f, 1.0f);
+            image.setPixel(x, picture.height - 1 - y,
+                           qRgba(int(c.r * 255.0f + 0.5f), int(c.g * 255.0f + 0.5f), int(c.b * 255.0f + 0.5f), 255));
+        }
+    image.save(QString::fromStdString(std::string(TORUNA_ARTIFACTS_DIR) + "/" + name + ".png"));
+}
+
+// A straight track of 300 units, then a track that curves up and to the left,
+// both of six lanes in colour order; blockers and speed marks on the straight
+// one (their decals lie on the lanes), items on the curve.
+void layTestCourse(Chunk& chunk, GeneratorConfiguration& configuration)
+{
+    chunk.expandBounds(0.0f, -400.0f, -400.0f, 1000.0f, 400.0f, 400.0f);
+    const std::vector<unsigned int> colors = {0, 1, 2, 3, 4, 5};
+    Track* straight = chunk.createTrack({0, 0, 0, 0, 1, 0, 150, 0, 0, 0, 1, 0, 300, 0, 0, 0, 1, 0},
+                                        configuration.mLanesPerTrack, colors, false);
+    Track* curve = chunk.createTrack({300, 0, 0, 0, 1, 0, 420, 0, -10, 0, 1, 0, 560, 30, -90, 0, 1, 0, 760, 80, -220,
+                                      0, 1, 0, 1000, 100, -300, 0, 1, 0},
+                                     configuration.mLanesPerTrack, colors, false);
+    for (Track* track : {straight, curve})
+        track->setLevel(static_cast<int>(configuration.mLevel));
+    if (Track* previous = chunk.getLinkedTrack())
+        previous->setSuccessor(straight, 0, 0);
+    straight->setSuccessor(curve, 0, 0);
+    chunk.setLastTrack(curve);
+
+    straight->addEntity(250, 1, 0.0f, 20); // blocker: its warning decal leads up to it
+    straight->addEntity(262, 4, 0.0f, 20);
+    straight->addEntity(222, 3, 0.0f, 15); // speed up
+    straight->addEntity(232, 2, 0.0f, 12); // speed down
+    curve->addEntity(40, 0, 0.0f, 1);
+    curve->addEntity(80, 5, 0.0f, 14);
+}
+
+class RendererGameGL : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(Kit::init());
+        registerSettingsTable();
+        sPrevious = fs::current_path();
+        // The models get their tangent files written beside them, so they are
+        // copied; the rest of the data is only read.
+        const fs::path source = TORUNA_TEST_DATA_DIR;
+        sFolder = fs::path(std::getenv("HOME")) / "renderer-game-data";
+        fs::remove_all(sFolder);
+        fs::create_directories(sFolder);
+        fs::copy(source / "Geometry", sFolder / "Geometry", fs::copy_options::recursive);
+        for (const char* folder : {"Shader", "Texture", "Font", "Audio", "Lua"})
+            if (fs::exists(source / folder))
+                fs::create_directory_symlink(source / folder, sFolder / folder);
+        fs::current_path(sFolder);
+
+        Settings<unsigned int>::the()->set("GFX_ScreenWidth", kWidth);
+        Settings<unsigned int>::the()->set("GFX_ScreenHeight", kHeight);
+        sPool = new FullscreenTexturePool();
+        sPool->create();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete sPool;
+        sPool = nullptr;
+        fs::current_path(sPrevious);
+    }
+
+    void SetUp() override
+    {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+
+    // The test scene, with the ship on the middle of the straight track.
+    static std::shared_ptr<SceneGame> makeScene()
+    {
+        auto scene = SceneGame::create(4242);
+        scene->setChunkFiller(layTestCourse);
+        scene->init();
+        Chunk* chunk = scene->mChunks.back();
+        Track* straight = chunk->getTracks().front();
+        Player& player = *scene->mPlayer;
+        player.mLane = straight->getLanes().at(2);
+        player.mDelta = 0.68f;
+        player.mShake = 0.0f;
+        player.updatePosition();
+        const float bars[6] = {0.9f, 0.6f, 0.35f, 1.0f, 0.02f, 0.75f};
+        for (unsigned int i = 0; i < 6; ++i)
+            player.setBar(i, bars[i]);
+        scene->mTime = 0.6f; // the blinking bar shows its low value
+        return scene;
+    }
+
+    static std::unique_ptr<RendererGame> makeRenderer(const std::shared_ptr<SceneGame>& scene)
+    {
+        auto renderer = std::make_unique<RendererGame>();
+        renderer->setScene(scene);
+        renderer->setAperture(0.2f);
+        renderer->setFocalLength(100.0f);
+        renderer->setFocus(3.0f);
+        return renderer;
+    }
+
+    static fs::path sPrevious;
+    static fs::path sFolder;
+    static FullscreenTexturePool* sPool;
+};
+
+fs::path RendererGameGL::sPrevious;
+fs::path RendererGameGL::sFolder;
+FullscreenTexturePool* RendererGameGL::sPool = nullptr;
+
+// How far a colour is from a lane colour, by hue: both normalised to their
+// brightest channel.
+float hueDistance(glm::vec3 a, glm::vec3 b)
+{
+    const float ma = std::max({a.r, a.g, a.b});
+    const float mb = std::max({b.r, b.g, b.b});
+    if (ma < 0.15f || mb <= 0.0f)
+        return 10.0f;
+    return glm::length(a / ma - b / mb);
+}
+
+} // namespace
+
+TEST_F(RendererGameGL, TheTestSceneDrawsSkyLanesShipAndContainersWithoutAnOpenGLError)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "construction";
+
+    auto set = std::make_shared<TextureSet>();
+    renderer->render(set, 0.016f);
+    renderer->render(set, 0.016f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a frame";
+
+    EXPECT_EQ(set->mTextures[TextureSet::eColor], pooled("DeferredTexture2"));
+    EXPECT_EQ(set->mTextures[TextureSet::eDepth], pooled("DepthBuffer"));
+    EXPECT_EQ(set->mTextures[TextureSet::eNormal], pooled("DeferredTexture0"));
+    EXPECT_EQ(set->mTextures[TextureSet::eVelocity], pooled("DeferredTexture4"));
+    EXPECT_FALSE(set->mTextures[TextureSet::eSpare]);
+
+    const Picture color = readColor(pooled("DeferredTexture2"));
+    save(color, "test-scene");
+    save(readColor(pooled("LaneColor")), "test-scene-lane-layer");
+
+    // Every one of the six lane colours shows on screen.
+    const std::vector<glm::vec4>& laneColors = scene->getLaneColors();
+    ASSERT_EQ(laneColors.size(), 6u);
+    for (std::size_t k = 0; k < laneColors.size(); ++k) {
+        int hits = 0;
+        for (const glm::vec4& pixel : color.pixels)
+            if (hueDistance(glm::vec3(pixel), glm::vec3(laneColors[k])) < 0.25f)
+                ++hits;
+        EXPECT_GT(hits, 40) << "lane colour " << k;
+    }
+
+    // The top of the picture is background: not black, not blown out.
+    const glm::vec4 sky = color.at(kWidth / 2, kHeight - 4);
+    EXPECT_GT(sky.r + sky.g + sky.b, 0.02f);
+    EXPECT_LT(std::max({sky.r, sky.g, sky.b}), 1.5f);
+
+    // The ship sits below the centre: the depth there is nearer than the lanes'.
+    const std::vector<float> depth = readDepth();
+    const float shipDepth = depth[std::size_t(kHeight / 4) * kWidth + kWidth / 2];
+    EXPECT_LT(shipDepth, 0.999f);
+    EXPECT_FLOAT_EQ(depth[std::size_t(kHeight - 2) * kWidth + kWidth / 2], 1.0f) << "the sky has no depth";
+}
+
+TEST_F(RendererGameGL, TheGBufferHoldsNormalsDepthAndNoMotionForAStillCamera)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto set = std::make_shared<TextureSet>();
+    // The chase camera settles on its place behind the still ship within a
+    // few frames; then the frame is drawn again from the same place.
+    glm::mat4 view(0.0f);
+    for (int frame = 0; frame < 8 && view != renderer->mPreviousViewMatrix; ++frame) {
+        view = renderer->mPreviousViewMatrix;
+        renderer->render(set, 0.016f);
+    }
+    ASSERT_EQ(view, renderer->mPreviousViewMatrix) << "the camera has come to rest";
+    renderer->render(set, 0.0f);
+
+    const Picture normals = readColor(pooled("DeferredTexture0"));
+    const Picture velocity = readColor(pooled("DeferredTexture4"));
+    const std::vector<float> depth = readDepth();
+    save(Picture{normals.width, normals.height,
+                 [&] {
+                     std::vector<glm::vec4> shown;
+                     for (const glm::vec4& n : normals.pixels)
+                         shown.push_back(glm::vec4(glm::vec3(n) * 0.5f + 0.5f, 1.0f));
+                     return shown;
+                 }()},
+         "test-scene-normals");
+
+    int covered = 0;
+    int facingUp = 0;
+    float largestMotion = 0.0f;
+    glm::ivec2 fastest(0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::size_t i = std::size_t(y) * kWidth + std::size_t(x);
+            const glm::vec3 n(normals.pixels[i]);
+            if (glm::length(glm::vec2(velocity.pixels[i])) > largestMotion) {
+                largestMotion = glm::length(glm::vec2(velocity.pixels[i]));
+                fastest = glm::ivec2(x, y);
+            }
+            if (depth[i] >= 1.0f) {
+                // The colour containers, bottom right, are drawn without depth.
+                if (x > kWidth * 3 / 4 && y < kHeight / 2)
+                    continue;
+                EXPECT_LT(glm::length(n), 1e-3f) << "background at " << x << ", " << y << " has no normal";
+                continue;
+            }
+            ++covered;
+            EXPECT_NEAR(glm::length(n), 1.0f, 0.02f) << "at " << x << ", " << y;
+            if (n.y > 0.5f)
+                ++facingUp;
+        }
+    EXPECT_GT(covered, kWidth * kHeight / 10) << "lanes and ship cover part of the view";
+    EXPECT_GT(facingUp, covered / 2) << "the lanes below the camera face up in eye space";
+    EXPECT_LT(largestMotion, 1e-3f) << "nothing moves between two frames of a still camera; fastest at "
+                                    << fastest.x << ", " << fastest.y;
+}
+
+TEST_F(RendererGameGL, WithoutASceneTheFrameOnlyAdvancesTheClock)
+{
+    auto renderer = std::make_unique<RendererGame>();
+    auto set = std::make_shared<TextureSet>();
+    const float before = renderer->mUniformTime->getValue();
+    renderer->render(set, 0.25f);
+    EXPECT_FLOAT_EQ(renderer->mUniformTime->getValue(), before + 0.25f);
+    for (const auto& slot : set->mTextures)
+        EXPECT_FALSE(slot);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(RendererGameGL, TheProgramsAreWiredToTheGBufferAndShareTheirValues)
+{
+    auto renderer = std::make_unique<RendererGame>();
+    for (const auto* program : {&renderer->mShipProgram, &renderer->mEntityProgram, &renderer->mColoredProgram,
+                                &renderer->mLaneProgram}) {
+        ASSERT_TRUE(*program && (*program)->getShaderProgram());
+        const auto& linked = *(*program)->getShaderProgram();
+        EXPECT_EQ(linked.getFragmentDataLocation("fFragDataEyeNormal"), 0) << linked.getName();
+        EXPECT_EQ(linked.getFragmentDataLocation("fFragDataColor"), 1) << linked.getName();
+        EXPECT_EQ(linked.getFragmentDataLocation("fFragDataVelocity"), 2) << linked.getName();
+    }
+    EXPECT_EQ(renderer->mLaneProgram->getShaderProgram()->getAttributeLocation("aPosition"), 0);
+    EXPECT_EQ(renderer->mLaneRestoreDepthProgram->getShaderProgram()->getFragmentDataLocation("fFragDataEyeNormal"), 0);
+    EXPECT_EQ(renderer->mColoredProgram->getShaderProgram()->getAttributeLocation("aNormal"),
+              renderer->mEntityProgram->getShaderProgram()->getAttributeLocation("aNormal"));
+    // After construction the shared texture is "white.png".
+    ASSERT_TRUE(renderer->mUniformSamplerTexture->getValue());
+    EXPECT_EQ(renderer->mUniformSamplerTexture->getValue(),
+              Kit::Resource::FileManager<Texture>::the()->get(Kit::OpenGL::TextureControlFile("white.png")));
+    // Only the clear framebuffer writes "DeferredTexture1"; none writes "DeferredTexture3".
+    EXPECT_EQ(renderer->mClearFrameBuffer->getColorTexture("fFragDataBlack1"), pooled("DeferredTexture1"));
+    for (const auto* fbo : {&renderer->mGBufferFrameBuffer, &renderer->mLaneFrameBuffer,
+                            &renderer->mLaneColorFrameBuffer, &renderer->mLaneDepthFrameBuffer,
+                            &renderer->mClearFrameBuffer, &renderer->mGridFrameBuffer})
+        for (const auto& attachment : (*fbo)->getColorAttachments())
+            EXPECT_NE(attachment.texture, pooled("DeferredTexture3"));
+    EXPECT_EQ(renderer->mLaneFrameBuffer->getColorTexture("fFragDataColor"), pooled("LaneColor"));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+}
+
+TEST_F(RendererGameGL, EachTrackIsUploadedOnceAndForgottenWhenItGoes)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto uploader = TrackUploader::the();
+    uploader->clear();
+    auto set = std::make_shared<TextureSet>();
+    renderer->render(set, 0.016f);
+
+    Track* straight = scene->mChunks.back()->getTracks().front();
+    const TrackUploader::UploadedTrack* entry = uploader->find(straight);
+    ASSERT_TRUE(entry) << "drawing its lanes uploaded the track";
+    const std::shared_ptr<Texture> first = entry->mTexture;
+    ASSERT_TRUE(first);
+    const unsigned int n = straight->getPolylineResolution();
+    EXPECT_EQ(first->getWidth(), 3);
+    EXPECT_EQ(first->getHeight(), GLsizei(n));
+    EXPECT_EQ(GLenum(first->getInternalFormat()), GLenum(GL_RGBA32F));
+
+    // Texel (0, i) is the position with w 1, (1, i) up and (2, i) side with w 0.
+    std::vector<float> texels(std::size_t(n) * 12u);
+    first->bind();
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, texels.data());
+    for (unsigned int i = 0; i < n; i += std::max(1u, n / 7)) {
+        const glm::mat4 frame = straight->getSample(int(i));
+        const float* row = &texels[std::size_t(i) * 12u];
+        EXPECT_NEAR(row[0], frame[3].x, 1e-3f);
+        EXPECT_NEAR(row[1], frame[3].y, 1e-3f);
+        EXPECT_NEAR(row[2], frame[3].z, 1e-3f);
+        EXPECT_FLOAT_EQ(row[3], 1.0f);
+        EXPECT_NEAR(row[4], frame[1].x, 1e-4f);
+        EXPECT_FLOAT_EQ(row[7], 0.0f);
+        EXPECT_NEAR(row[8], frame[0].x, 1e-4f);
+        EXPECT_FLOAT_EQ(row[11], 0.0f);
+    }
+
+    // Another frame draws all lanes again without a new upload.
+    const std::size_t uploaded = uploader->size();
+    renderer->render(set, 0.016f);
+    EXPECT_EQ(uploader->size(), uploaded);
+    EXPECT_EQ(uploader->find(straight)->mTexture, first);
+
+    // A track that goes takes its texture with it.
+    scene.reset();
+    renderer->setScene(nullptr);
+    EXPECT_FALSE(uploader->find(straight));
+    EXPECT_EQ(uploader->size(), 0u);
+}
+
+TEST_F(RendererGameGL, ATrackWithoutFramesIsNeitherUploadedNorDrawn)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    Chunk* chunk = scene->mChunks.back();
+    Track* empty = chunk->createTrack({}, 6, {0, 1, 2, 3, 4, 5}, false);
+    ASSERT_LT(TrackUploader::frameCount(empty), 2u);
+    EXPECT_FALSE(TrackUploader::the()->textureFor(empty));
+    float distance = -1.0f;
+    EXPECT_FLOAT_EQ(renderer->getTrackLod(empty, distance), 2.0f);
+    auto set = std::make_shared<TextureSet>();
+    renderer->render(set, 0.016f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(RendererGameGL, FewerLaneColoursThanContainersAndStrayDecalsAreDrawnSafely)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    scene->mLaneColors.resize(3);
+    // A blocker that stands free, not on a lane: it has a decal but no lane to carry it.
+    EntityType* blocker = Kit::Resource::NameManager<EntityType>::the()->query("Blocker").get();
+    ASSERT_TRUE(blocker && blocker->hasDecal);
+    auto loose = std::make_unique<Entity>(blocker, scene->mPlayer->getPositionMatrix());
+    scene->mEntities.push_back(loose.get());
+    auto set = std::make_shared<TextureSet>();
+    renderer->render(set, 0.016f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    scene->mEntities.pop_back();
+    scene->mLaneColors = WorldScene::standardLaneColors();
+}
+
+TEST_F(RendererGameGL, MissingDataFilesLeaveEveryDrawSkippedWithoutACrash)
+{
+    // An empty data folder and empty caches: no shader, model or texture exists.
+    const fs::path empty = sFolder.parent_path() / "renderer-game-empty";
+    fs::create_directories(empty);
+    const fs::path data = fs::current_path();
+    auto scene = makeScene();
+    const auto clearCaches = [] {
+        Kit::Resource::MultiFileManager<Kit::OpenGL::ShaderProgram>::the()->clear();
+        Kit::Resource::FileManager<Texture>::the()->clear();
+        Kit::Resource::FileManager<Kit::OpenGL::VertexArrayObject>::the()->clear();
+        Kit::Resource::FileManager<Kit::OpenGL::ArrayBuffer>::the()->clear();
+    };
+    fs::current_path(empty);
+    clearCaches();
+    {
+        auto renderer = makeRenderer(scene);
+        EXPECT_FALSE(renderer->mLaneDrawer.mShaderProgram);
+        auto set = std::make_shared<TextureSet>();
+        renderer->render(set, 0.016f);
+        renderer->render(set, 0.016f);
+        EXPECT_EQ(set->mTextures[TextureSet::eColor], pooled("DeferredTexture2")) << "the frame still hands on";
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    fs::current_path(data);
+    clearCaches();
+}
