@@ -18,8 +18,10 @@ SimplePass::SimplePass(const Description& description)
     else
         Kit::Utils::error() << mProfileScope << ": no texture \"" << description.initialTarget
                             << "\" in the registry; the pass draws once the render path is wired" << std::endl;
-    mProgram = PassProgram::build(description.program, mQuad, mFrameBuffer->getAttachmentLocations(),
-                                  {{description.sampler, mSamplerColor}}, description.uniforms);
+    PassProgram::Samplers samplers = {{description.sampler, mSamplerColor}};
+    samplers.insert(samplers.end(), description.moreSamplers.begin(), description.moreSamplers.end());
+    mProgram = PassProgram::build(description.program, mQuad, mFrameBuffer->getAttachmentLocations(), samplers,
+                                  description.uniforms);
 }
 
 SimplePass::~SimplePass() = default;

@@ -30,6 +30,7 @@ public:
         std::string initialTarget; // pool texture drawn into until the first wiring
         std::string profileScope;  // GPU profiler scope around render
         PassProgram::Uniforms uniforms = {};
+        PassProgram::Samplers moreSamplers = {}; // on units 1, 2, ... after the colour
     };
 
     explicit SimplePass(const Description& description);
