@@ -58,28 +58,7 @@ bool near(glm::vec4 a, glm::vec4 b, float tolerance)
     return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec4(tolerance)));
 }
 
-::testing::AssertionResult nearColour(glm::vec4 actual, glm::vec4 expected, float tolerance)
-{
-    if (near(actual, expected, tolerance))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", "
-                                         << actual.a << ") is not (" << expected.r << ", " << expected.g << ", "
-                                         << expected.b << ", " << expected.a << ")";
-}
-
-class PassGL : public RendererGL
-{
-protected:
-    // A set whose slot 0 holds the picture (in "DeferredTexture2"), slots 1 to 3
-    // as the scene leaves them.
-    std::shared_ptr<TextureSet> sceneSet(const Picture& picture)
-    {
-        auto set = std::make_shared<TextureSet>();
-        fillLikeScene(*set);
-        upload(texture("DeferredTexture2"), picture);
-        return set;
-    }
-};
+using PassGL = RendererGL;
 
 TEST_F(PassGL, ScreenCopiesTheImageToTheWindowUnchanged)
 {

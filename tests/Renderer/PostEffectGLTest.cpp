@@ -35,15 +35,6 @@ private:
     std::shared_ptr<Kit::Scene::Camera> mCamera;
 };
 
-::testing::AssertionResult nearColour(glm::vec4 actual, glm::vec4 expected, float tolerance)
-{
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec4(tolerance))))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", "
-                                         << actual.a << ") is not (" << expected.r << ", " << expected.g << ", "
-                                         << expected.b << ", " << expected.a << ")";
-}
-
 float luminance(glm::vec4 c)
 {
     return glm::dot(glm::vec3(c), glm::vec3(0.30f, 0.59f, 0.11f));
@@ -78,18 +69,7 @@ void clearDepth(float depth)
     glDeleteFramebuffers(1, &framebuffer);
 }
 
-class PostEffectGL : public RendererGL
-{
-protected:
-    // Slots 0 to 3 as the scene leaves them, slot 0 holding the picture.
-    std::shared_ptr<TextureSet> sceneSet(const Picture& picture)
-    {
-        auto set = std::make_shared<TextureSet>();
-        fillLikeScene(*set);
-        upload(texture("DeferredTexture2"), picture);
-        return set;
-    }
-};
+using PostEffectGL = RendererGL;
 
 // ---------------------------------------------------------------- after image
 

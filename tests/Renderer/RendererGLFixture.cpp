@@ -134,4 +134,21 @@ void RendererGL::fillLikeScene(TextureSet& set)
     set.mTextures[TextureSet::eVelocity] = texture("DeferredTexture4");
 }
 
+std::shared_ptr<TextureSet> RendererGL::sceneSet(const Picture& picture)
+{
+    auto set = std::make_shared<TextureSet>();
+    fillLikeScene(*set);
+    upload(texture("DeferredTexture2"), picture);
+    return set;
+}
+
+::testing::AssertionResult nearColour(glm::vec4 actual, glm::vec4 expected, float tolerance)
+{
+    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec4(tolerance))))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", "
+                                         << actual.a << ") is not (" << expected.r << ", " << expected.g << ", "
+                                         << expected.b << ", " << expected.a << ")";
+}
+
 } // namespace RendererTest

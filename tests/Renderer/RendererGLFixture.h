@@ -66,10 +66,15 @@ public:
 
     // Slots 0 to 3 as the game-scene pass leaves them.
     static void fillLikeScene(TextureSet& set);
+    // A new set filled like that, slot 0 ("DeferredTexture2") holding the picture.
+    static std::shared_ptr<TextureSet> sceneSet(const Picture& picture);
     static void applyPostChainState();
 
 private:
     std::string mPreviousDirectory;
 };
+
+// Every channel within the tolerance, with both colours in the message otherwise.
+::testing::AssertionResult nearColour(glm::vec4 actual, glm::vec4 expected, float tolerance);
 
 } // namespace RendererTest
