@@ -22,6 +22,7 @@
 #include "StateSystem/State.h"
 #include "StateSystem/StateManager.h"
 #include "StateSystem/TorunaStateGame.h"
+#include "World/Chunk.h"
 #include "World/EntityResourceLoaderNone.h"
 
 #include <cstdlib>
@@ -175,6 +176,8 @@ public:
         TorunaStateGame::trackLightningCooldown() = 0.5f;
         TorunaStateGame::wormholeLightningCooldown() = 0.1f;
         TorunaStateGame::justDied() = true;
+        // The chunk ids seed the course, as in a fresh process.
+        Chunk::nextId = 0;
         WiiControllerSingleton::clearActionFlags();
         wii = std::make_unique<WiiControllerSingleton>(std::make_unique<WiiTest::FakeWiiBackend>(), false);
         wii->setKeyboard(keyboard);
