@@ -6,11 +6,10 @@
 #include <string>
 
 class SceneGame;
-class ScriptGameState;
 
 // What the in-game state asks of the parts of the game around it: the render
 // path with its passes, the HUD and the game-over screen, the main menu, the
-// highscore lists, the scene's particle systems and the combo manager. The
+// highscore lists and the scene's particle systems. The
 // game's own frontend wires these to the renderers, the GUI and the
 // highscores; every operation does nothing here, so a headless run (tests,
 // benchmarks) needs to override only what it watches.
@@ -66,10 +65,6 @@ public:
     }
     // Colour mode (0 plain, 1 uniform colour) and colour of a particle system.
     virtual void setParticleColor(int /*system*/, int /*mode*/, const glm::vec3& /*color*/) {}
-
-    // The combo manager: a new run, and one frame.
-    virtual void resetCombos(ScriptGameState*) {}
-    virtual void updateCombos(float) {}
 
     // Debug: the GPU profiler's figures are cleared.
     virtual void clearGpuProfiler() {}

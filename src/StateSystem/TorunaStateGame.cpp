@@ -1,5 +1,6 @@
 #include "StateSystem/TorunaStateGame.h"
 
+#include "Combo/ComboManager.h"
 #include "Keyboard.h"
 #include "Kit/Scene/Camera.h"
 #include "Kit/Utils/Log.h"
@@ -96,7 +97,10 @@ void TorunaStateGame::reset()
     mHueTurnTimer = 0.0f;
     mDemoMode = false;
     mAfterImageTimer = 0.0f;
-    mFrontend->resetCombos(this);
+    if (auto combos = ComboManager::existing()) {
+        combos->reset();
+        combos->setGame(this);
+    }
     createGameId();
     mFrontend->changeSkybox(0);
     showMessage("Go for it!", 2.5f);
@@ -255,7 +259,8 @@ void TorunaStateGame::update(float t)
     updateEffectTimers(t);
 
     // 15 to 17.
-    mFrontend->updateCombos(t);
+    if (auto combos = ComboManager::existing())
+        combos->update(t);
     updateLightnings(t);
     mFrontend->render(t);
 }

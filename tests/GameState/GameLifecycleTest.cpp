@@ -50,7 +50,6 @@ TEST_F(GameLifecycle, ResetStartsARunAndActivatePlaysTheMusic)
     EXPECT_EQ(frontend->scene, scene.get());
     EXPECT_EQ(frontend->screen, "hud");
     EXPECT_EQ(frontend->sky, 0);
-    EXPECT_EQ(frontend->comboGame, game.get());
     EXPECT_TRUE(frontend->resumeVisible);
     EXPECT_EQ(centerMessage(), "Go for it!");
     EXPECT_FLOAT_EQ(game->mCenterMessageTimer, 2.5f);
@@ -62,14 +61,13 @@ TEST_F(GameLifecycle, ResetStartsARunAndActivatePlaysTheMusic)
     EXPECT_TRUE(music->playing);
     EXPECT_FLOAT_EQ(music->volume, 0.5f);
 
-    // The frame goes on: the ship flies, the frame is drawn, the combos run.
+    // The frame goes on: the ship flies, the frame is drawn.
     const float delta = player->mDelta;
     const Lane* lane = player->mLane;
     for (int i = 0; i < 30; ++i)
         gameFrame();
     EXPECT_TRUE(player->mDelta != delta || player->mLane != lane);
     EXPECT_EQ(frontend->renders, 30);
-    EXPECT_EQ(frontend->comboUpdates, 30);
     EXPECT_GT(music->updates, 0);
     EXPECT_NEAR(scene->mTime, 0.5f, 1e-4f);
 }
@@ -118,7 +116,6 @@ TEST_F(GameLifecycle, PausedControlStopsTheWorldButNotTheFrame)
         gameFrame();
     EXPECT_EQ(player->mDelta, delta);
     EXPECT_EQ(frontend->renders, renders + 10);
-    EXPECT_EQ(frontend->comboUpdates, renders + 10);
     Settings<bool>::the()->set("MODES_CHEATS_ACTIVE", false);
 }
 

@@ -87,8 +87,6 @@ public:
         bursts.push_back({system, count, true});
     }
     void setParticleColor(int system, int mode, const glm::vec3&) override { colorModes[system] = mode; }
-    void resetCombos(ScriptGameState* game) override { comboGame = game; }
-    void updateCombos(float) override { ++comboUpdates; }
 
     static std::string name(Pass pass)
     {
@@ -115,8 +113,6 @@ public:
     std::shared_ptr<int> saves = std::make_shared<int>(0);
     std::vector<Burst> bursts;
     std::map<int, int> colorModes;
-    ScriptGameState* comboGame = nullptr;
-    int comboUpdates = 0;
 };
 
 class RecordingMusic : public GameMusic
