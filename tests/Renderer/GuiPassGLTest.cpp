@@ -52,13 +52,7 @@ public:
     }
 
 protected:
-    std::shared_ptr<TextureSet> sceneSet()
-    {
-        auto set = std::make_shared<TextureSet>();
-        fillLikeScene(*set);
-        upload(texture("DeferredTexture2"), paint(backdrop));
-        return set;
-    }
+    static std::shared_ptr<TextureSet> sceneSet() { return RendererGL::sceneSet(paint(backdrop)); }
 };
 
 TEST_F(GuiPassGL, DrawsTheWidgetTreeOverSlotZeroInTheTopLeftFrame)
