@@ -1,6 +1,7 @@
 // The GUI renderer on a real context: a small menu screen drawn into a framebuffer,
 // checked pixel by pixel and saved among the test artifacts.
 #include "GLTestEnvironment.h"
+#include "GuiPicture.h"
 
 #include "Font/FontDataControlFileFT2.h"
 #include "Font/String.h"
@@ -38,22 +39,11 @@ const glm::u8vec4 kClear(0, 0, 0, 255);
 const glm::vec4 kPanelColor(0.1f, 0.2f, 0.6f, 1.0f);
 const glm::vec4 kBarColor(0.0f, 1.0f, 0.0f, 1.0f);
 
-// The projection of the GUI pass: x to 2x - 1, y to 1 - 2y.
-glm::mat4 guiProjection()
-{
-    return glm::mat4(glm::vec4(2, 0, 0, 0), glm::vec4(0, -2, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(-1, 1, 0, 1));
-}
+using GuiTest::guiProjection;
 
 std::string saveArtifact(const std::string& name)
 {
-    const std::vector<std::uint8_t> pixels = TestSupport::readPixels(0, 0, kWidth, kHeight);
-    QImage image(kWidth, kHeight, QImage::Format_RGBA8888);
-    for (int y = 0; y < kHeight; ++y)
-        std::copy_n(pixels.data() + std::size_t(y) * kWidth * 4, std::size_t(kWidth) * 4, image.scanLine(kHeight - 1 - y));
-    std::filesystem::create_directories(TORUNA_TEST_ARTIFACTS);
-    const std::string path = std::string(TORUNA_TEST_ARTIFACTS) + "/" + name + ".png";
-    image.save(QString::fromStdString(path), "PNG");
-    return path;
+    return GuiTest::savePicture(TORUNA_TEST_ARTIFACTS, name, kWidth, kHeight);
 }
 
 // Pixels of a rectangle given in GUI units (y downwards), shrunk by a margin of pixels.

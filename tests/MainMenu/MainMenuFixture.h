@@ -3,6 +3,7 @@
 #include "FakeFont.h"
 #include "TempHome.h"
 #include "../Scene/FakeWiiDevice.h"
+#include "../StateSystem/NullStateManager.h"
 
 #include "GUI/GuiButton.h"
 #include "GUI/GuiDefaultFont.h"
@@ -60,15 +61,10 @@ public:
     void update(float) override {}
 };
 
-class MenuManager : public StateManager
+class MenuManager : public NullStateManager
 {
 public:
-    using StateManager::StateManager;
-    void createSettings() override {}
-    void createRenderers() override {}
-    void createScenes() override {}
-    void createStates() override {}
-    void createDeferredTextures() override {}
+    using NullStateManager::NullStateManager;
     void restartGame(bool switchToGame, bool balancing, bool demo) override
     {
         calls().push_back("restartGame " + std::to_string(switchToGame) + std::to_string(balancing) +

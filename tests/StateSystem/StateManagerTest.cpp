@@ -4,6 +4,7 @@
 #include "Settings/MainThreadQueue.h"
 #include "StateSystem/State.h"
 #include "StateSystem/StateManager.h"
+#include "NullStateManager.h"
 
 #include <gtest/gtest.h>
 
@@ -68,16 +69,10 @@ public:
     int dx = 0, dy = 0;
 };
 
-class TestStateManager : public StateManager
+class TestStateManager : public NullStateManager
 {
 public:
-    using StateManager::StateManager;
-    void createSettings() override {}
-    void createRenderers() override {}
-    void createScenes() override {}
-    void createStates() override {}
-    void createDeferredTextures() override {}
-    void restartGame(bool, bool, bool) override {}
+    using NullStateManager::NullStateManager;
 
     std::shared_ptr<RecordingState> add(const std::string& name)
     {
