@@ -30,7 +30,8 @@ TorunaStateMainMenu::CreditsNames::CreditsNames(std::string firstName, std::stri
     mFirstName = creditsLabel(firstName, 2, white);
     mLastName = creditsLabel(lastName, 2, white);
     mNickname = creditsLabel(nickname, 2, glm::vec4(1.0f, 0.5f, 0.2f, 1.0f));
-    mRole = creditsLabel(role, 0, glm::vec4(0.3f, 1.0f, 0.3f, 1.0f));
+    // Two blanks keep the role clear of a nickname, as they do after the last name.
+    mRole = creditsLabel("  " + role, 0, glm::vec4(0.3f, 1.0f, 0.3f, 1.0f));
     mFullNameLength = static_cast<int>(firstName.size() + lastName.size() + nickname.size());
 }
 

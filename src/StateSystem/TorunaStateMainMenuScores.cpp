@@ -68,7 +68,8 @@ void TorunaStateMainMenu::createCreditsScreen()
 {
     auto panel = makePanel(1, 0, std::make_shared<GUI::GuiFlowLayout>(1, 0.01f));
     addLabel(panel, "Credits", "CreditsLabel", 0.1f, 1, 1);
-    addLabel(panel, "", "", 0.05f, 1, 1);
+    // A thin gap: at the heading's size the list would push " Back" off the bottom.
+    addLabel(panel, "", "", 0.01f, 1, 1);
     auto grid = makePanel(1, 0, std::make_shared<GUI::GuiFlowGridLayout>(2, 0.001f));
 
     // The open-source projects the game stands on, and what each does for it.
