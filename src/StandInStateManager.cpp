@@ -3,6 +3,7 @@
 #include "Combo/ComboHookup.h"
 #include "Lua/LuaSystem.h"
 #include "PlaceholderState.h"
+#include "Renderer/ParticleHookup.h"
 #include "Renderer/TextureSet.h"
 #include "Scene/Wii/WiiControllerSingleton.h"
 #include "Settings/SettingsTable.h"
@@ -13,6 +14,7 @@ StandInStateManager::StandInStateManager(const std::shared_ptr<Keyboard>& keyboa
     : StateManager(keyboard, mouse, hooks()), mLoadingScreen(std::move(loadingScreen))
 {
     ComboHookup::install();
+    ParticleHookup::install();
     createSettings();
     createDeferredTextures();
     createRenderers();
