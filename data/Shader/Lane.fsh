@@ -35,35 +35,42 @@ vec2 velocityOf(vec4 clip, vec4 previousClip);
 
 void main()
 {
-    vec4 picture = texture(uSamplerTexture, vTexCoord);
     if (uDecalOnly > 0.5) {
+        // A decal's picture repeats every eight units, so its marks read from afar.
+        vec4 picture = texture(uSamplerTexture, vec2(vTexCoord.x, vTexCoord.y * 0.25));
         float fade = mix(uStartEndAlpha.x, uStartEndAlpha.y, vProgress) * picture.a * uColor.a;
         // The layer is summed, so a decal darkens with negative colour where
         // its picture is dark (the black of the hazard stripes) and lights up
         // where it is bright.
-        fFragDataColor = vec4((picture.rgb * 1.8 - vec3(0.75)) * fade, fade * 0.35);
+        fFragDataColor = vec4((picture.rgb * 2.2 - vec3(1.1)) * fade, fade * 0.4);
         fFragDataEyeNormal = vec4(0.0);
         fFragDataVelocity = vec4(0.0);
         return;
     }
 
+    vec4 picture = texture(uSamplerTexture, vTexCoord);
+
     float bar = clamp(uBarFadeout, 0.0, 1.0);
     float cloud = texture(uSamplerDiscarding, vec2(vTexCoord.x * 0.5, vTexCoord.y * 0.05)).r;
     // Full bars stand solid; below a third the lane starts to dissolve.
     float solid = smoothstep(0.0, 0.15, cloud - (1.0 - smoothstep(0.0, 0.33, bar)) * 0.85);
-    // A narrow dark gap between neighbouring lanes.
-    float edge = smoothstep(0.0, 0.06, vTexCoord.x) * smoothstep(1.0, 0.94, vTexCoord.x);
+    // A dark gap between neighbouring lanes, and a bright rim along each edge.
+    float across = abs(vTexCoord.x - 0.5) * 2.0;
+    float edge = 1.0 - smoothstep(0.86, 0.92, across);
+    float rim = smoothstep(0.7, 0.86, across) * edge;
 
+    // Pulses of energy run along the lane towards the ship.
     float flow = fract(vTexCoord.y * 0.125 + uTime * (0.3 + uShipSpeed * 0.02));
     float pulse = smoothstep(0.0, 0.08, flow) * (1.0 - smoothstep(0.08, 0.5, flow));
 
     vec3 tint = uColor.rgb;
     vec3 albedo = picture.rgb * tint;
     vec3 lit = shade(albedo, vEyeNormal, vEyePosition);
-    vec3 color = mix(albedo * 0.9, lit, 0.5) + tint * (0.35 + 0.5 * pulse) * bar;
+    vec3 color = mix(albedo * 0.7, lit, 0.45) + tint * (0.12 + 0.35 * pulse * bar + 0.45 * rim);
     color *= mix(0.5, 1.0, solid);
 
-    float coverage = uColor.a * picture.a * mix(0.6, 0.92, solid) * edge;
+    // The middle of the lane lets a little of the sky through; rims are opaque.
+    float coverage = uColor.a * picture.a * mix(0.55, 0.9, solid) * mix(0.82, 1.0, rim) * edge;
     fFragDataColor = vec4(color, coverage);
     fFragDataEyeNormal = vec4(0.0);
     fFragDataVelocity = vec4(velocityOf(vClip, vPreviousClip), 0.0, 0.0);

@@ -20,7 +20,7 @@ out vec4 fFragDataEyeNormal;
 void main()
 {
     // The gaps between the lanes, and clear parts of the picture, stay open.
-    if (texture(uSamplerTexture, vTexCoord).a < 0.05 || vTexCoord.x < 0.03 || vTexCoord.x > 0.97)
+    if (texture(uSamplerTexture, vTexCoord).a < 0.05 || abs(vTexCoord.x - 0.5) > 0.45)
         discard;
     vec3 n = normalize(vEyeNormal);
     vec3 t = normalize(vEyeSide - n * dot(n, vEyeSide));

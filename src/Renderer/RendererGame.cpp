@@ -110,7 +110,8 @@ RendererGame::RendererGame()
       mUniformSamplerTexture(std::make_shared<UniformTexture>()),
       mUniformSamplerNormalTexture(std::make_shared<UniformTexture>()),
       mUniformSamplerSky(std::make_shared<UniformTexture>()),
-      mAnisotropySetting(Settings<unsigned int>::the()->getSetting("GFX_Anisotropy"))
+      mAnisotropySetting(Settings<unsigned int>::the()->getSetting("GFX_Anisotropy")),
+      mSkyLoader(mUniformSamplerSky)
 {
     initialize();
     if (hasProgram(mLaneProgram))
@@ -161,6 +162,9 @@ void RendererGame::initialize()
     for (const auto& p : points)
         mBaseline->mControlPoints.push_back({glm::vec3(p[0], p[1], 0.0f), glm::vec3(0, 1, 0), p[2]});
     mBaseline->update();
+
+    mSkyLoader.changeCubemap(0);
+    mSkyLoader.loadAll();
 
     buildFrameBuffers();
     buildPrograms();

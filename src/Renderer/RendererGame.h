@@ -2,6 +2,7 @@
 
 #include "Renderer/LaneDrawer.h"
 #include "Renderer/Renderer.h"
+#include "Renderer/SkyLoader.h"
 #include "Settings/Setting.h"
 #include "TorunaTime.h"
 
@@ -204,6 +205,8 @@ public:
     float mShipBlinkTimer = 0.0f;
     TorunaTime mEngineParticleTimer;
     LaneDrawer mLaneDrawer;
+    // The sky cube maps; it puts the sky on show into mUniformSamplerSky.
+    SkyLoader mSkyLoader;
 
 private:
     void initialize();

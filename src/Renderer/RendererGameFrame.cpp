@@ -94,9 +94,7 @@ void RendererGame::render(std::shared_ptr<TextureSet> set, float seconds)
 {
     GPUProfiler profiler("Game");
     mFlarePositions.clear();
-    // The sky loader registers the cube map on show as "Skybox".
-    if (auto sky = registryTexture("Skybox"))
-        mUniformSamplerSky->setValue(sky);
+    mSkyLoader.update();
     mUniformTime->setValue(mUniformTime->getValue() + seconds);
     if (!mScene || !mScene->mPlayer || !mScene->getCamera())
         return;

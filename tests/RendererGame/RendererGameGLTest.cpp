@@ -466,3 +466,36 @@ TEST_F(RendererGameGL, MissingDataFilesLeaveEveryDrawSkippedWithoutACrash)
     fs::current_path(data);
     clearCaches();
 }
+
+TEST_F(RendererGameGL, DecalsLieOnTheirLanesInTheLaneLayer)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto set = std::make_shared<TextureSet>();
+    for (int frame = 0; frame < 8; ++frame) // the chase camera comes to rest
+        renderer->render(set, 0.0f);
+    const Picture with = readColor(pooled("LaneColor"));
+
+    std::vector<EntityType*> decalTypes;
+    for (const char* name : {"Blocker", "DecalSpeedUp", "DecalSpeedDown"}) {
+        EntityType* type = Kit::Resource::NameManager<EntityType>::the()->query(name).get();
+        ASSERT_TRUE(type && type->hasDecal) << name;
+        type->hasDecal = false;
+        decalTypes.push_back(type);
+    }
+    renderer->render(set, 0.0f);
+    const Picture without = readColor(pooled("LaneColor"));
+    for (EntityType* type : decalTypes)
+        type->hasDecal = true;
+
+    // The decals lie ahead of the ship, between it and the horizon, on the lanes.
+    int changed = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (glm::length(with.at(x, y) - without.at(x, y)) > 0.05f) {
+                ++changed;
+                EXPECT_GT(glm::length(glm::vec3(without.at(x, y))), 0.0f) << "a decal off its lane at " << x << ", " << y;
+                EXPECT_LT(y, kHeight * 3 / 4) << "ahead of the ship";
+            }
+    EXPECT_GT(changed, 30);
+}
