@@ -21,6 +21,7 @@
 #include "StateSystem/GameMusic.h"
 #include "StateSystem/State.h"
 #include "StateSystem/StateManager.h"
+#include "../StateSystem/NullStateManager.h"
 #include "StateSystem/TorunaStateGame.h"
 #include "World/Chunk.h"
 #include "World/EntityResourceLoaderNone.h"
@@ -142,17 +143,7 @@ public:
     int activations = 0;
 };
 
-class GameStateManager : public StateManager
-{
-public:
-    using StateManager::StateManager;
-    void createSettings() override {}
-    void createRenderers() override {}
-    void createScenes() override {}
-    void createStates() override {}
-    void createDeferredTextures() override {}
-    void restartGame(bool, bool, bool) override {}
-};
+using GameStateManager = NullStateManager;
 
 
 // A whole game on the generated course: demo runs under the autopilot at a
