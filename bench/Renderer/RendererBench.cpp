@@ -1,7 +1,9 @@
 // Milliseconds per full-screen pass at 640 x 480 and 1280 x 720 on whatever
 // OpenGL the machine has (Mesa's software renderer without a GPU): the post
 // chain is paid every frame, so these figures bound the frame rate. Each
-// iteration draws the pass once and waits for it (glFinish). Also the sky
+// iteration draws the pass once and waits for it (glFinish). The motion-blur,
+// bloom, after-image and tone-mapping passes also run together as one chain,
+// in the game's order, wired like the render path wires them. Also the sky
 // loader's six face reads and cube-map build at the default quality.
 //
 // Needs a display; without one the benchmark starts itself again under
@@ -9,13 +11,19 @@
 // build's data folder itself.
 #include "Kit/Kit.h"
 #include "Kit/OpenGL/UniformTexture.h"
+#include "Kit/Scene/Camera.h"
 #include "Renderer/FullscreenTexturePool.h"
+#include "Renderer/RendererAfterImage.h"
+#include "Renderer/RendererBloom.h"
 #include "Renderer/RendererFXAA.h"
 #include "Renderer/RendererHueTurn.h"
+#include "Renderer/RendererMotionBlur.h"
 #include "Renderer/RendererScreen.h"
 #include "Renderer/RendererSepia.h"
+#include "Renderer/RendererTonemap.h"
 #include "Renderer/SkyLoader.h"
 #include "Renderer/TextureSet.h"
+#include "Scene/Scene.h"
 #include "Settings/Settings.h"
 
 #include <GLFW/glfw3.h>
@@ -56,7 +64,30 @@ void fillScene(const Size& size)
     auto scene = TextureSet::Registry::the()->query("DeferredTexture2");
     scene->bind();
     glTexSubImage2D(scene->getTarget(), 0, 0, 0, size.width, size.height, GL_RGBA, GL_FLOAT, pixels.data());
+    // A velocity field like a forward flight: motion away from the centre.
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            pixels[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] =
+                glm::vec4((float(x) / float(size.width) - 0.5f) * 0.05f,
+                          (float(y) / float(size.height) - 0.5f) * 0.05f, 0.0f, 1.0f);
+    auto velocity = TextureSet::Registry::the()->query("DeferredTexture4");
+    velocity->bind();
+    glTexSubImage2D(velocity->getTarget(), 0, 0, 0, size.width, size.height, GL_RGBA, GL_FLOAT, pixels.data());
 }
+
+// A scene that is only a camera with the frame's viewport.
+class CameraScene : public Scene
+{
+public:
+    explicit CameraScene(const Size& size) : mCamera(std::make_shared<Kit::Scene::Camera>())
+    {
+        mCamera->setViewport(size.width, size.height);
+    }
+    std::shared_ptr<Kit::Scene::Camera> getCamera() override { return mCamera; }
+
+private:
+    std::shared_ptr<Kit::Scene::Camera> mCamera;
+};
 
 void useSize(const Size& size)
 {
@@ -84,6 +115,77 @@ void benchmarkPass(benchmark::State& state, Size size)
     for (auto _ : state) {
         set->mTextures[TextureSet::eColor] = input;
         pass.render(set, 0.016f);
+        glFinish();
+    }
+    state.counters["pixels"] = double(size.width) * size.height;
+}
+
+// The four passes as the game sets them up, on a set filled like the scene's.
+struct PostPasses {
+    explicit PostPasses(const Size& size) : scene(std::make_shared<CameraScene>(size))
+    {
+        motionBlur.setScene(scene);
+        bloom.setScene(scene);
+        bloom.setThreshold(0.8f);
+        bloom.setWidth(35.0f);
+        afterImage.setIntensity(0.5f);
+        tonemap.setScene(scene);
+    }
+    std::shared_ptr<CameraScene> scene;
+    RendererMotionBlur motionBlur;
+    RendererBloom bloom;
+    RendererAfterImage afterImage;
+    RendererTonemap tonemap;
+};
+
+std::shared_ptr<TextureSet> sceneLikeSet()
+{
+    auto set = std::make_shared<TextureSet>();
+    auto registry = TextureSet::Registry::the();
+    set->mTextures[TextureSet::eColor] = registry->query("DeferredTexture2");
+    set->mTextures[TextureSet::eDepth] = registry->query("DepthBuffer");
+    set->mTextures[TextureSet::eNormal] = registry->query("DeferredTexture0");
+    set->mTextures[TextureSet::eVelocity] = registry->query("DeferredTexture4");
+    return set;
+}
+
+// One of the four passes alone (chosen by the member), wired on the scene's set.
+void benchmarkPostPass(benchmark::State& state, Size size, Renderer& (*which)(PostPasses&))
+{
+    useSize(size);
+    PostPasses passes(size);
+    Renderer& pass = which(passes);
+    auto set = sceneLikeSet();
+    const auto slots = set->mTextures;
+    pass.updateTextures(set);
+    pass.render(set, 0.016f); // first use compiles and uploads
+    glFinish();
+    for (auto _ : state) {
+        set->mTextures = slots;
+        pass.render(set, 0.016f);
+        glFinish();
+    }
+    state.counters["pixels"] = double(size.width) * size.height;
+}
+
+// Motion blur, bloom, after image and tone mapping in a row, as in a frame.
+void benchmarkPostChain(benchmark::State& state, Size size)
+{
+    useSize(size);
+    PostPasses passes(size);
+    Renderer* const chain[] = {&passes.motionBlur, &passes.bloom, &passes.afterImage, &passes.tonemap};
+    auto set = sceneLikeSet();
+    const auto slots = set->mTextures;
+    for (Renderer* pass : chain) { // the render path's wiring: each pass wired, then drawn
+        pass->updateTextures(set);
+        pass->render(set, 0.016f);
+    }
+    glFinish();
+    for (auto _ : state) {
+        set->mTextures = slots;
+        set->resetCursor();
+        for (Renderer* pass : chain)
+            pass->render(set, 0.016f);
         glFinish();
     }
     state.counters["pixels"] = double(size.width) * size.height;
@@ -160,6 +262,19 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("HueTurn" + suffix).c_str(), benchmarkPass<RendererHueTurn>, size)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        using Pick = Renderer& (*)(PostPasses&);
+        const std::pair<const char*, Pick> postPasses[] = {
+            {"MotionBlur", [](PostPasses& p) -> Renderer& { return p.motionBlur; }},
+            {"Bloom", [](PostPasses& p) -> Renderer& { return p.bloom; }},
+            {"AfterImage", [](PostPasses& p) -> Renderer& { return p.afterImage; }},
+            {"Tonemap", [](PostPasses& p) -> Renderer& { return p.tonemap; }}};
+        for (const auto& [name, pick] : postPasses)
+            benchmark::RegisterBenchmark((name + suffix).c_str(), benchmarkPostPass, size, pick)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        benchmark::RegisterBenchmark(("PostChain" + suffix).c_str(), benchmarkPostChain, size)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }

@@ -11,7 +11,7 @@ uniform vec2 uBlurVector;
 
 out vec4 fFragData0;
 
-const int kTaps = 8; // on each side
+const int kTaps = 6; // on each side; the linear filter fills the gaps
 
 void main()
 {

@@ -17,7 +17,7 @@ out vec4 fFragData0;
 
 const float kBaseMultiplier = 155.0;
 const float kMaxLength = 64.0; // pixels
-const int kSamples = 16;
+const int kMaxSamples = 16; // one per pixel of the smear, at most this many
 
 void main()
 {
@@ -35,10 +35,11 @@ void main()
 
     float depth = texelFetch(uSamplerDepth, pixel, 0).r;
     ivec2 depthSize = textureSize(uSamplerDepth, 0) - 1;
+    int samples = clamp(int(ceil(min(span, kMaxLength))), 2, kMaxSamples);
     vec4 sum = centre;
     float weight = 1.0;
-    for (int i = 0; i < kSamples; ++i) {
-        float t = (float(i) + 0.5) / float(kSamples) - 0.5;
+    for (int i = 0; i < samples; ++i) {
+        float t = (float(i) + 0.5) / float(samples) - 0.5;
         vec2 position = gl_FragCoord.xy + smear * t;
         float sampleDepth = texelFetch(uSamplerDepth, clamp(ivec2(position), ivec2(0), depthSize), 0).r;
         float w = sampleDepth + 0.002 >= depth ? 1.0 : 0.0;
