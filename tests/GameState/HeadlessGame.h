@@ -210,10 +210,22 @@ public:
     // followed by the next.
     void frame(float t)
     {
+        startNextDemoIfOver();
+        update(t);
+    }
+
+    // When the demo run ended, the next one starts (as the main menu would).
+    void startNextDemoIfOver()
+    {
         if (manager->getCurrentState() != game) {
             totalScore += scene->mPlayer->mScore;
             startDemo();
         }
+    }
+
+    // The game state's frame, then the keys age.
+    void update(float t)
+    {
         MainThreadQueue::runPending();
         game->update(t);
         keyboard->updateToPressedUnchanged();
