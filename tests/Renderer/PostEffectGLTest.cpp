@@ -21,20 +21,6 @@ using TestSupport::CapturedStdout;
 
 namespace {
 
-// A scene that is only a camera with a viewport.
-class CameraScene : public Scene
-{
-public:
-    CameraScene(int width, int height) : mCamera(std::make_shared<Kit::Scene::Camera>())
-    {
-        mCamera->setViewport(width, height);
-    }
-    std::shared_ptr<Kit::Scene::Camera> getCamera() override { return mCamera; }
-
-private:
-    std::shared_ptr<Kit::Scene::Camera> mCamera;
-};
-
 float luminance(glm::vec4 c)
 {
     return glm::dot(glm::vec3(c), glm::vec3(0.30f, 0.59f, 0.11f));

@@ -2,7 +2,9 @@
 
 #include "GLTestEnvironment.h"
 #include "Renderer/FullscreenTexturePool.h"
+#include "Kit/Scene/Camera.h"
 #include "Renderer/TextureSet.h"
+#include "Scene/Scene.h"
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
@@ -72,6 +74,20 @@ public:
 
 private:
     std::string mPreviousDirectory;
+};
+
+// A scene that is only a camera with a viewport.
+class CameraScene : public Scene
+{
+public:
+    CameraScene(int width, int height) : mCamera(std::make_shared<Kit::Scene::Camera>())
+    {
+        mCamera->setViewport(width, height);
+    }
+    std::shared_ptr<Kit::Scene::Camera> getCamera() override { return mCamera; }
+
+private:
+    std::shared_ptr<Kit::Scene::Camera> mCamera;
 };
 
 // Every channel within the tolerance, with both colours in the message otherwise.
