@@ -3,9 +3,11 @@
 // revival, the name entry, demo runs, balancing and the effect timers.
 #include "GameStateFixture.h"
 
+#include "Kit/Scene/Camera.h"
 #include "Scene/ControlAutoPilot.h"
 #include "StatsCollector.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace GameStateTest;
@@ -343,4 +345,49 @@ TEST_F(GameLifecycle, EffectTimers)
         EXPECT_NEAR(frontend->intensity, row.intensity, 1e-4) << "after " << row.after << " s";
     }
     EXPECT_EQ(game->mAfterImageTimer, 0.0f);
+}
+
+TEST_F(GameLifecycle, CheatKeysAndTheRemotesHomeButton)
+{
+    Settings<bool>::the()->set("MODES_CHEATS_ACTIVE", true);
+    Settings<bool>::the()->set("CHEATS_NOCLIP", false);
+    scene->mCamera->setRoll(30.0f);
+    press(KEY_F12);
+    press(KEY_F2);
+    press(KEY_UP);
+    gameFrame();
+    release(KEY_F12);
+    release(KEY_F2);
+    release(KEY_UP);
+    EXPECT_TRUE(scene->mShowCoordinates);
+    EXPECT_TRUE(Settings<bool>::the()->get("CHEATS_NOCLIP"));
+    EXPECT_EQ(scene->mCamera->getRoll(), 0.0f);
+    // Up moves the HUD selection and clears the profiler.
+    EXPECT_EQ(std::count(frontend->calls.begin(), frontend->calls.end(), "hudUp"), 1);
+    EXPECT_EQ(std::count(frontend->calls.begin(), frontend->calls.end(), "clearGpuProfiler"), 1);
+    Settings<bool>::the()->set("CHEATS_NOCLIP", false);
+    Settings<bool>::the()->set("MODES_CHEATS_ACTIVE", false);
+
+    // Without cheats the keys do nothing.
+    press(KEY_F12);
+    gameFrame();
+    release(KEY_F12);
+    EXPECT_TRUE(scene->mShowCoordinates);
+
+    // The remote's home button leaves for the menu once; the frame still runs.
+    const int renders = frontend->renders;
+    WiiControllerSingleton::mEscape = true;
+    gameFrame();
+    EXPECT_FALSE(WiiControllerSingleton::mEscape.load());
+    EXPECT_EQ(manager->getCurrentState(), menu);
+    EXPECT_EQ(frontend->renders, renders + 1);
+}
+
+TEST_F(GameLifecycle, DestroyingTheStateWritesTheLocalTable)
+{
+    const std::shared_ptr<int> saves = frontend->saves;
+    EXPECT_EQ(*saves, 0);
+    manager->removeState("StateGame");
+    game.reset();
+    EXPECT_EQ(*saves, 1);
 }

@@ -70,6 +70,8 @@ public:
         ++gameOverScreens;
     }
     void hudSelect() override { calls.push_back("hudSelect"); }
+    void hudUp() override { calls.push_back("hudUp"); }
+    void clearGpuProfiler() override { calls.push_back("clearGpuProfiler"); }
     void setResumeGameVisible(bool visible) override { resumeVisible = visible; }
     void submitHighscore(const std::string& name, float score, float, bool) override
     {
