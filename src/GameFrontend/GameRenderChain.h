@@ -1,0 +1,59 @@
+#pragma once
+
+#include "StateSystem/GameFrontend.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+class Renderer;
+class RenderPath;
+class RendererGame;
+class SceneGame;
+class StateManager;
+
+namespace GUI {
+class GuiMenuScreen;
+} // namespace GUI
+
+// The chain of passes every frame of play is drawn through, fetched from the
+// state manager by name and put in this order, with their start switches:
+//
+//   RendererGame, RendererReflections, RendererHueTurn, RendererMotionBlur (off),
+//   RendererBloom, RendererLensFlare, RendererSepia (off), RendererAfterImage,
+//   RendererTonemap, RendererGui, RendererFXAA, RendererScreen.
+//
+// A name the manager does not hold is left out of the chain with one warning,
+// so the chain works with the passes there are. "RendererDepthOfField" is
+// fetched and given the scene but never drawn. Building the chain wires it
+// pass by pass, which draws: the GL context must be current.
+class GameRenderChain
+{
+public:
+    static constexpr std::size_t kChainLength = 12;
+    static const std::array<const char*, kChainLength> kChain;
+
+    explicit GameRenderChain(StateManager& manager);
+    ~GameRenderChain();
+    GameRenderChain(const GameRenderChain&) = delete;
+    GameRenderChain& operator=(const GameRenderChain&) = delete;
+
+    // Switches a pass; false when it is not in the chain.
+    bool setEnabled(GameFrontend::Pass pass, bool enabled);
+    void updateRenderTargets();
+    // The scene of a run, for every pass that reads it.
+    void setScene(const std::shared_ptr<SceneGame>& scene);
+    void setAfterImageIntensity(double intensity);
+    void setMenuScreen(const std::shared_ptr<GUI::GuiMenuScreen>& screen);
+    // One frame through every switched-on pass.
+    void render(float seconds);
+
+    RenderPath& path() { return *mPath; }
+    // The pass registered under that name, or null.
+    Renderer* pass(const std::string& name) const;
+
+private:
+    StateManager& mManager;
+    std::unique_ptr<RenderPath> mPath;
+    RendererGame* mRendererGame = nullptr;
+};

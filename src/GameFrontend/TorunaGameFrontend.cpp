@@ -1,0 +1,110 @@
+#include "GameFrontend/TorunaGameFrontend.h"
+
+#include "GUI/GuiMenuScreen.h"
+#include "GameFrontend/GameRenderChain.h"
+#include "Highscore/LocalHighscore.h"
+#include "Highscore/OnlineHighscore.h"
+#include "Kit/Utils/Log.h"
+#include "Scene/Player.h"
+#include "Scene/SceneGame.h"
+#include "Settings/Settings.h"
+#include "StateSystem/TorunaStateGame.h"
+
+#include <cstdint>
+
+namespace {
+
+bool debugMode() { return Settings<bool>::the()->get("MODES_DEBUG_ACTIVE"); }
+
+} // namespace
+
+TorunaGameFrontend::TorunaGameFrontend(std::unique_ptr<GameRenderChain> chain)
+    : mHud(debugMode()), mChain(std::move(chain))
+{
+    show(mHud.screen());
+    LocalHighscore::Instance()->initialize(kHighscoreFile, kHighscoreLimit);
+}
+
+TorunaGameFrontend::TorunaGameFrontend() : TorunaGameFrontend(nullptr) {}
+
+TorunaGameFrontend::~TorunaGameFrontend() = default;
+
+bool TorunaGameFrontend::enablePass(Pass pass) { return mChain ? mChain->setEnabled(pass, true) : false; }
+
+bool TorunaGameFrontend::disablePass(Pass pass) { return mChain ? mChain->setEnabled(pass, false) : false; }
+
+void TorunaGameFrontend::updateRenderTargets()
+{
+    if (mChain)
+        mChain->updateRenderTargets();
+}
+
+void TorunaGameFrontend::setScene(const std::shared_ptr<SceneGame>& scene)
+{
+    if (mChain)
+        mChain->setScene(scene);
+}
+
+void TorunaGameFrontend::setAfterImageIntensity(double intensity)
+{
+    if (mChain)
+        mChain->setAfterImageIntensity(intensity);
+}
+
+void TorunaGameFrontend::render(float seconds)
+{
+    if (mGame)
+        mHud.fadeCenterMessage(mGame->mCenterMessageTimer, seconds);
+    if (mChain)
+        mChain->render(seconds);
+}
+
+void TorunaGameFrontend::show(const std::shared_ptr<GUI::GuiMenuScreen>& screen)
+{
+    mShownScreen = screen;
+    if (mChain)
+        mChain->setMenuScreen(screen);
+}
+
+void TorunaGameFrontend::showHud() { show(mHud.screen()); }
+
+void TorunaGameFrontend::showGameOverScreen()
+{
+    std::uint32_t score = 0;
+    if (mGame && mGame->getScene() && mGame->getScene()->mPlayer)
+        score = static_cast<std::uint32_t>(static_cast<std::int64_t>(mGame->getScene()->mPlayer->mScore));
+    OnlineHighscore::updateHighscorePosition(score);
+    mSubmitted = false;
+    mGameOver.screen()->updateLayout();
+    show(mGameOver.screen());
+}
+
+void TorunaGameFrontend::hudSelect() { mHud.screen()->select(); }
+void TorunaGameFrontend::hudUp() { mHud.screen()->up(); }
+void TorunaGameFrontend::hudLeft() { mHud.screen()->left(); }
+void TorunaGameFrontend::hudRight() { mHud.screen()->right(); }
+void TorunaGameFrontend::hudDown() { mHud.screen()->down(); }
+void TorunaGameFrontend::updateHudLayout() { mHud.screen()->updateLayout(); }
+void TorunaGameFrontend::updateGameOverLayout() { mGameOver.screen()->updateLayout(); }
+
+void TorunaGameFrontend::submitHighscore(const std::string& name, float score, float seconds, bool cheated)
+{
+    if (mSubmitted) {
+        Kit::Utils::warning() << "TorunaGameFrontend: this run's score was stored already, not again" << std::endl;
+        return;
+    }
+    mSubmitted = true;
+    HighscoreRecord record;
+    record.name = name;
+    record.seconds = static_cast<std::int64_t>(seconds);
+    record.score = static_cast<std::int64_t>(score);
+    LocalHighscore::Instance()->addHighscore(record);
+    OnlineHighscore::submitHighscore(static_cast<std::uint32_t>(record.score), name, seconds, cheated);
+}
+
+void TorunaGameFrontend::saveLocalHighscores()
+{
+    LocalHighscore* table = LocalHighscore::Instance();
+    if (!table->fileName().empty())
+        table->exportTo(table->fileName());
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "GameFrontend/GameHud.h"
+#include "GameFrontend/GameOverScreen.h"
+#include "StateSystem/GameFrontend.h"
+
+#include <memory>
+#include <string>
+
+class GameRenderChain;
+class TorunaStateGame;
+
+namespace GUI {
+class GuiMenuScreen;
+} // namespace GUI
+
+// The in-game state's frontend in the game: the HUD and the game-over screen,
+// the local and online highscores, and the chain of passes each frame is drawn
+// through. Without a chain (GUI and highscore tests) nothing is drawn.
+class TorunaGameFrontend : public GameFrontend
+{
+public:
+    static constexpr const char* kHighscoreFile = ".highscore";
+    static constexpr int kHighscoreLimit = 16;
+
+    // Builds the HUD (with the frame-rate panel when "MODES_DEBUG_ACTIVE" is
+    // on) and the game-over screen, and loads the local highscore table.
+    explicit TorunaGameFrontend(std::unique_ptr<GameRenderChain> chain);
+    TorunaGameFrontend();
+    ~TorunaGameFrontend() override;
+
+    // The state this frontend serves: its centre-message timer and the
+    // Player's score for the position request.
+    void attach(TorunaStateGame* game) { mGame = game; }
+
+    bool enablePass(Pass pass) override;
+    bool disablePass(Pass pass) override;
+    void updateRenderTargets() override;
+    void setScene(const std::shared_ptr<SceneGame>& scene) override;
+    void setAfterImageIntensity(double intensity) override;
+    void render(float seconds) override;
+
+    void showHud() override;
+    void showGameOverScreen() override;
+    void hudSelect() override;
+    void hudUp() override;
+    void hudLeft() override;
+    void hudRight() override;
+    void hudDown() override;
+    void updateHudLayout() override;
+    void updateGameOverLayout() override;
+
+    // Stores the run in the local table (written at once) and sends it to the
+    // online service, once per game over: a second call before the next game
+    // over is refused with a warning.
+    void submitHighscore(const std::string& name, float score, float seconds, bool cheated) override;
+    void saveLocalHighscores() override;
+
+    GameHud& hud() { return mHud; }
+    GameOverScreen& gameOver() { return mGameOver; }
+    // The screen the GUI pass shows.
+    const std::shared_ptr<GUI::GuiMenuScreen>& shownScreen() const { return mShownScreen; }
+    GameRenderChain* chain() const { return mChain.get(); }
+
+private:
+    void show(const std::shared_ptr<GUI::GuiMenuScreen>& screen);
+
+    GameHud mHud;
+    GameOverScreen mGameOver;
+    std::unique_ptr<GameRenderChain> mChain;
+    std::shared_ptr<GUI::GuiMenuScreen> mShownScreen;
+    TorunaStateGame* mGame = nullptr;
+    bool mSubmitted = false;
+};
