@@ -302,6 +302,15 @@ void TorunaStateGame::moveWorld(float t)
 
 void TorunaStateGame::subStep(float s)
 {
+    // Forget the overlaps of rockets that are gone (ended, or dropped with
+    // their chunk), before a new rocket could take the place of an old one.
+    for (auto it = mRocketOverlaps.begin(); it != mRocketOverlaps.end();) {
+        if (std::find(mScene->mMovingEntities.begin(), mScene->mMovingEntities.end(), it->first) ==
+            mScene->mMovingEntities.end())
+            it = mRocketOverlaps.erase(it);
+        else
+            ++it;
+    }
     if (ControlPlayer* control = activeControl())
         control->update(s, mKeyboard, mMouse, mScene);
     {
@@ -334,12 +343,4 @@ void TorunaStateGame::subStep(float s)
     }
     if (colliders.size() < k)
         mScene->mColliders = colliders;
-    // Forget the overlaps of rockets that are gone.
-    for (auto it = mRocketOverlaps.begin(); it != mRocketOverlaps.end();) {
-        if (std::find(mScene->mMovingEntities.begin(), mScene->mMovingEntities.end(), it->first) ==
-            mScene->mMovingEntities.end())
-            it = mRocketOverlaps.erase(it);
-        else
-            ++it;
-    }
 }
