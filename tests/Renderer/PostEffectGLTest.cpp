@@ -8,8 +8,10 @@
 #include "CapturedStdout.h"
 #include "Kit/Scene/Camera.h"
 #include "Renderer/RendererAfterImage.h"
+#include "Renderer/RenderPath.h"
 #include "Renderer/RendererBloom.h"
 #include "Renderer/RendererMotionBlur.h"
+#include "Renderer/RendererScreen.h"
 #include "Renderer/RendererTonemap.h"
 #include "Scene/Scene.h"
 
@@ -452,6 +454,65 @@ TEST_F(PostEffectGL, BloomNeverUsesTheFrameAsScratchSpace)
     EXPECT_NE(pass.getScratchA(), set->mTextures[TextureSet::eColor]);
     EXPECT_NE(pass.getScratchB(), set->mTextures[TextureSet::eColor]);
     EXPECT_TRUE(nearColour(read(set->mTextures[TextureSet::eColor]).at(80, 60), {0.1f, 0.1f, 0.1f, 1}, 1e-3f));
+}
+
+// ---------------------------------------------------------------- the chain
+
+TEST_F(PostEffectGL, TheFourPassesInARenderPathGlowTrailAndFitTheScreen)
+{
+    // Scene -> motion blur -> bloom -> after image -> tone mapping -> screen, in
+    // the game's order. A bright spot on dark blue, standing still.
+    const glm::vec4 background(0.1f, 0.1f, 0.3f, 1.0f);
+    auto spotAt = [&](int cx) {
+        return paint([=](int x, int y) {
+            return std::abs(x - cx) < 4 && std::abs(y - 60) < 4 ? glm::vec4(4.0f, 3.0f, 2.0f, 1.0f) : background;
+        });
+    };
+    upload(texture("DeferredTexture4"), paint([](int, int) { return glm::vec4(0.0f); }));
+    clearDepth(1.0f);
+    auto scene = std::make_shared<CameraScene>(kWidth, kHeight);
+    auto log = std::make_shared<std::vector<std::string>>();
+    FakePass scenePass("Scene", FakePass::Kind::Scene, log);
+    RendererMotionBlur motionBlur;
+    RendererBloom bloom;
+    RendererAfterImage afterImage;
+    RendererTonemap tonemap;
+    RendererScreen screen;
+    motionBlur.setScene(scene);
+    bloom.setScene(scene);
+    bloom.setThreshold(0.8f);
+    bloom.setWidth(35.0f);
+    afterImage.setIntensity(0.0f);
+    tonemap.setScene(scene);
+    RenderPath path(std::make_shared<TextureSet>());
+    path.setFirstRenderer(&scenePass, true);
+    upload(texture("DeferredTexture2"), spotAt(40));
+    for (Renderer* pass : std::initializer_list<Renderer*>{&motionBlur, &bloom, &afterImage, &tonemap, &screen})
+        path.insertRendererBefore(pass, nullptr, true);
+    // No pass draws into what it reads, and bloom's scratch is not the frame.
+    EXPECT_NE(motionBlur.getTarget(), texture("DeferredTexture2"));
+    EXPECT_NE(tonemap.getTarget(), texture("DeferredTexture2"));
+    EXPECT_NE(bloom.getScratchA(), motionBlur.getTarget());
+    EXPECT_NE(bloom.getScratchB(), motionBlur.getTarget());
+
+    upload(texture("DeferredTexture2"), spotAt(40));
+    path.render(0.016f);
+    Picture window = readWindow();
+    save(window, "chain-spot");
+    EXPECT_GT(window.at(40, 60).r, 0.95f);
+    EXPECT_GT(window.at(50, 60).r, background.r + 0.02f) << "the spot glows";
+    EXPECT_TRUE(nearColour(window.at(150, 10), background, 3.0f / 255.0f)) << "dark areas stay as they were";
+
+    // The spot jumps; with the trail on, it is still seen faintly where it was.
+    afterImage.setIntensity(0.5f);
+    upload(texture("DeferredTexture2"), spotAt(120));
+    path.render(0.016f);
+    window = readWindow();
+    save(window, "chain-spot-moved");
+    EXPECT_GT(window.at(120, 60).r, 0.5f);
+    EXPECT_GT(window.at(40, 60).r, background.r + 0.2f) << "the after image of the old place";
+    for (const glm::vec4& pixel : window.pixels)
+        ASSERT_TRUE(glm::all(glm::lessThanEqual(pixel, glm::vec4(1.0f))));
 }
 
 } // namespace
