@@ -20,12 +20,16 @@
 #include "Kit/Scene/Camera.h"
 #include "Kit/Scene/MatrixStack.h"
 #include "Renderer/FullscreenTexturePool.h"
+#include "Renderer/ParticleHookup.h"
+#include "Renderer/ParticleSystem.h"
 #include "Renderer/RendererGame.h"
+#include "Renderer/RendererGameParticles.h"
 #include "Renderer/TextureSet.h"
 #include "Renderer/TrackUploader.h"
 #include "Scene/GeneratorConfiguration.h"
 #include "Scene/Player.h"
 #include "Scene/SceneGame.h"
+#include "Scene/SceneGameHooks.h"
 #include "Settings/Settings.h"
 #include "Settings/SettingsTable.h"
 #include "World/Chunk.h"
@@ -38,7 +42,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -498,4 +504,54 @@ TEST_F(RendererGameGL, DecalsLieOnTheirLanesInTheLaneLayer)
                 EXPECT_LT(y, kHeight * 3 / 4) << "ahead of the ship";
             }
     EXPECT_GT(changed, 30);
+}
+
+// The particle pass: a burst in a world-space system shows around the ship in
+// the scene colour, additively; the exhaust fills the two engine systems in
+// camera space; the systems wait for the first complete frame.
+TEST_F(RendererGameGL, ParticlesBurstAroundTheShipAndTheEnginesBlowExhaust)
+{
+    ParticleHookup::install();
+    ParticleSystem::rendererIsReady = false;
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    RendererGameParticles::install(*renderer);
+    ASSERT_EQ(scene->mParticleSystems.size(), 5u);
+    ASSERT_EQ(scene->mCameraParticleSystems.size(), 3u);
+    auto* trails = dynamic_cast<ParticleSystem*>(scene->mParticleSystems[3].get());
+    auto* leftEngine = dynamic_cast<ParticleSystem*>(scene->mCameraParticleSystems[1].get());
+    ASSERT_TRUE(trails && leftEngine);
+
+    auto set = std::make_shared<TextureSet>();
+    renderer->render(set, 0.016f);
+    EXPECT_TRUE(ParticleSystem::rendererIsReady) << "ready after the first complete frame";
+    renderer->render(set, 0.016f);
+    const Picture before = readColor(pooled("DeferredTexture2"));
+    save(before, "particles-before-burst");
+
+    const glm::vec3 ship = glm::vec3(scene->mPlayer->getModelMatrix()[3]);
+    trails->emitExplosion(300, ship + glm::vec3(0.0f, 1.0f, 0.0f), 2.5f, 0.06f, 3.0f, 0.0f, glm::vec3(0.0f));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (int frame = 0; frame < 3; ++frame)
+        renderer->render(set, 0.1f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const Picture after = readColor(pooled("DeferredTexture2"));
+    save(after, "particles-burst");
+
+    float added = 0.0f;
+    for (std::size_t i = 0; i < after.pixels.size(); ++i)
+        added += std::max(0.0f, after.pixels[i].r - before.pixels[i].r) +
+                 std::max(0.0f, after.pixels[i].b - before.pixels[i].b);
+    EXPECT_GT(added, 20.0f) << "the pink burst does not show";
+    glFinish();
+    trails->refreshLiveCount();
+    EXPECT_EQ(trails->getLiveCount(), 300);
+    leftEngine->refreshLiveCount();
+    EXPECT_GT(leftEngine->getLiveCount(), 0) << "no exhaust";
+    // No frame releases more than 100 ms worth per engine, however slow.
+    EXPECT_LE(leftEngine->getLiveCount(), 5 * 10);
+
+    SceneGame::hooks().initParticleSystems = nullptr;
+    SceneGame::hooks().createParticleSystem = nullptr;
+    ParticleSystem::rendererIsReady = false;
 }
