@@ -4,10 +4,23 @@
 #include "Renderer/RenderPath.h"
 #include "Renderer/Renderer.h"
 #include "Renderer/RendererDepthOfField.h"
+#include "Renderer/ParticleSystem.h"
+#include "Renderer/RendererAfterImage.h"
+#include "Renderer/RendererBloom.h"
 #include "Renderer/RendererGame.h"
+#include "Renderer/RendererGui.h"
+#include "Renderer/RendererLensFlare.h"
+#include "Renderer/RendererMotionBlur.h"
+#include "Renderer/RendererTonemap.h"
 #include "Renderer/TextureSet.h"
 #include "Scene/SceneGame.h"
+#include "MemInfo.h"
+#include "GPUProfiler.h"
+#include "Settings/Settings.h"
 #include "StateSystem/StateManager.h"
+
+#include <cstdlib>
+#include <ctime>
 
 const std::array<const char*, GameRenderChain::kChainLength> GameRenderChain::kChain = {
     "RendererGame",      "RendererReflections", "RendererHueTurn", "RendererMotionBlur",
@@ -31,6 +44,23 @@ const char* passName(GameFrontend::Pass pass)
 
 bool enabledAtStart(const std::string& name) { return name != "RendererMotionBlur" && name != "RendererSepia"; }
 
+// The video-memory figures and the GPU profile, every 3 s of processor time in debug mode.
+void debugReport()
+{
+    if (!Settings<bool>::the()->get("MODES_DEBUG_ACTIVE"))
+        return;
+    static std::clock_t last = std::clock();
+    const std::clock_t now = std::clock();
+    if (now - last <= 3 * CLOCKS_PER_SEC)
+        return;
+    if (!MemInfo::instance)
+        MemInfo::instance = std::make_unique<MemInfo>();
+    MemInfo::instance->updateAllFreeMemory();
+    Kit::Utils::debug() << MemInfo::instance->getMemInfoString();
+    last = now;
+    GPUProfiler::printAndClear();
+}
+
 } // namespace
 
 GameRenderChain::GameRenderChain(StateManager& manager)
@@ -40,6 +70,16 @@ GameRenderChain::GameRenderChain(StateManager& manager)
     if (!mRendererGame)
         Kit::Utils::error() << "GameRenderChain: no RendererGame registered, the game draws nothing" << std::endl;
     setScene(std::dynamic_pointer_cast<SceneGame>(manager.getScene("SceneGame")));
+    mAfterImage = static_cast<RendererAfterImage*>(pass("RendererAfterImage"));
+    mBloom = static_cast<RendererBloom*>(pass("RendererBloom"));
+    mGui = static_cast<RendererGui*>(pass("RendererGui"));
+    mLensFlare = static_cast<RendererLensFlare*>(pass("RendererLensFlare"));
+    if (mAfterImage)
+        mAfterImage->setIntensity(0.0f);
+    if (mBloom) {
+        mBloom->setThreshold(0.8f);
+        mBloom->setWidth(35.0f);
+    }
     if (mRendererGame) {
         mRendererGame->setAperture(0.2f);
         mRendererGame->setFocalLength(100.0f);
@@ -83,12 +123,51 @@ void GameRenderChain::setScene(const std::shared_ptr<SceneGame>& scene)
         return;
     if (mRendererGame)
         mRendererGame->setScene(scene);
+    if (auto* bloom = static_cast<RendererBloom*>(pass("RendererBloom")))
+        bloom->setScene(scene);
+    if (auto* motionBlur = static_cast<RendererMotionBlur*>(pass("RendererMotionBlur")))
+        motionBlur->setScene(scene);
+    if (auto* lensFlare = static_cast<RendererLensFlare*>(pass("RendererLensFlare")))
+        lensFlare->setScene(scene);
+    if (auto* tonemap = static_cast<RendererTonemap*>(pass("RendererTonemap")))
+        tonemap->setScene(scene);
     if (auto* depthOfField = static_cast<RendererDepthOfField*>(pass("RendererDepthOfField")))
         depthOfField->setScene(scene);
 }
 
-void GameRenderChain::setAfterImageIntensity(double) {}
+void GameRenderChain::setAfterImageIntensity(double intensity)
+{
+    if (mAfterImage)
+        mAfterImage->setIntensity(static_cast<float>(intensity));
+}
 
-void GameRenderChain::setMenuScreen(const std::shared_ptr<GUI::GuiMenuScreen>&) {}
+void GameRenderChain::setMenuScreen(const std::shared_ptr<GUI::GuiMenuScreen>& screen)
+{
+    if (mGui)
+        mGui->setMenuScreen(screen);
+}
 
-void GameRenderChain::render(float seconds) { mPath->render(seconds); }
+float GameRenderChain::nextExtraFlareIntensity(float intensity, int random)
+{
+    const float step = static_cast<float>(random) * (1.0f / 2147483648.0f) * 0.02f - 0.01f;
+    const float next = intensity + step;
+    if (next >= 1.25f)
+        return 1.25f;
+    if (next <= 0.75f)
+        return 0.75f;
+    return next;
+}
+
+void GameRenderChain::render(float seconds)
+{
+    // The ship's flares flicker a little; the walk goes on across runs.
+    static float extraFlareIntensity = 1.0f;
+    extraFlareIntensity = nextExtraFlareIntensity(extraFlareIntensity, std::rand());
+    if (mLensFlare) {
+        mLensFlare->setExtraFlareIntensity(extraFlareIntensity);
+        mLensFlare->setExtraFlareProportion(glm::vec2(0.5f * extraFlareIntensity));
+    }
+    mPath->render(seconds);
+    ParticleSystem::rendererIsReady = true;
+    debugReport();
+}

@@ -8,7 +8,11 @@
 
 class Renderer;
 class RenderPath;
+class RendererAfterImage;
+class RendererBloom;
 class RendererGame;
+class RendererGui;
+class RendererLensFlare;
 class SceneGame;
 class StateManager;
 
@@ -52,8 +56,16 @@ public:
     // The pass registered under that name, or null.
     Renderer* pass(const std::string& name) const;
 
+    // One step of the ship flares' flicker: a step uniform in [-0.01, 0.01)
+    // drawn from `random` (0 to 2^31 - 1), kept within [0.75, 1.25].
+    static float nextExtraFlareIntensity(float intensity, int random);
+
 private:
     StateManager& mManager;
     std::unique_ptr<RenderPath> mPath;
     RendererGame* mRendererGame = nullptr;
+    RendererAfterImage* mAfterImage = nullptr;
+    RendererBloom* mBloom = nullptr;
+    RendererGui* mGui = nullptr;
+    RendererLensFlare* mLensFlare = nullptr;
 };

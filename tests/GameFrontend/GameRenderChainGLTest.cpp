@@ -1,0 +1,198 @@
+// The chain of passes of a run under Xvfb with the game's data: every pass the
+// game registers, fetched by name, one frame of a generated course with the
+// HUD over it, then the game-over screen; the pictures go among the test
+// artifacts.
+#include "GLTestEnvironment.h"
+
+#include "Font/String.h"
+#include "GameFrontend/GameRenderChain.h"
+#include "GameFrontend/TorunaGameFrontend.h"
+#include "Highscore/LocalHighscore.h"
+#include "Kit/Kit.h"
+#include "Renderer/FullscreenTexturePool.h"
+#include "Renderer/RenderPath.h"
+#include "Renderer/RendererAfterImage.h"
+#include "Renderer/RendererBloom.h"
+#include "Renderer/RendererFXAA.h"
+#include "Renderer/RendererGame.h"
+#include "Renderer/RendererGui.h"
+#include "Renderer/RendererHueTurn.h"
+#include "Renderer/RendererLensFlare.h"
+#include "Renderer/RendererMotionBlur.h"
+#include "Renderer/RendererScreen.h"
+#include "Renderer/RendererSepia.h"
+#include "Renderer/RendererTonemap.h"
+#include "Scene/Player.h"
+#include "Scene/SceneGame.h"
+#include "Settings/AttributeManager.h"
+#include "Settings/MainThreadQueue.h"
+#include "Settings/Settings.h"
+#include "Settings/SettingsTable.h"
+#include "StateSystem/StateManager.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+class ChainStateManager : public StateManager
+{
+public:
+    using StateManager::StateManager;
+    void createSettings() override {}
+    void createRenderers() override {}
+    void createScenes() override {}
+    void createStates() override {}
+    void createDeferredTextures() override {}
+    void restartGame(bool, bool, bool) override {}
+};
+
+// What the window shows, saved as <name>.png; the count of bright pixels.
+int saveWindow(const std::string& name)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    const std::vector<std::uint8_t> bytes = TestSupport::readPixels(0, 0, kWidth, kHeight);
+    fs::create_directories(TORUNA_ARTIFACTS_DIR);
+    QImage image(kWidth, kHeight, QImage::Format_RGBA8888);
+    int bright = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint8_t* p = &bytes[(std::size_t(y) * kWidth + std::size_t(x)) * 4];
+            image.setPixel(x, kHeight - 1 - y, qRgba(p[0], p[1], p[2], 255));
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+                ++bright;
+        }
+    image.save(QString::fromStdString(std::string(TORUNA_ARTIFACTS_DIR) + "/" + name + ".png"), "PNG");
+    return bright;
+}
+
+class GameRenderChainGL : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(Kit::init());
+        registerSettingsTable();
+        sPrevious = fs::current_path();
+        // The models get files written beside them, so they are copied; the rest is only read.
+        const fs::path source = TORUNA_TEST_DATA_DIR;
+        sFolder = fs::path(std::getenv("HOME")) / "game-chain-data";
+        fs::remove_all(sFolder);
+        fs::create_directories(sFolder);
+        fs::copy(source / "Geometry", sFolder / "Geometry", fs::copy_options::recursive);
+        for (const char* folder : {"Shader", "Texture", "Font", "Audio", "Lua"})
+            if (fs::exists(source / folder))
+                fs::create_directory_symlink(source / folder, sFolder / folder);
+        fs::current_path(sFolder);
+
+        Settings<unsigned int>::the()->set("GFX_ScreenWidth", kWidth);
+        Settings<unsigned int>::the()->set("GFX_ScreenHeight", kHeight);
+        GLFWwindow* window = TestSupport::GLTestEnvironment::window();
+        glfwSetWindowSize(window, kWidth, kHeight);
+        for (int tries = 0; tries < 200; ++tries) {
+            int width = 0, height = 0;
+            glfwGetFramebufferSize(window, &width, &height);
+            if (width == kWidth && height == kHeight)
+                break;
+            glfwWaitEventsTimeout(0.01);
+        }
+        glfwSwapBuffers(window);
+        sPool = std::make_unique<FullscreenTexturePool>();
+        sPool->create();
+    }
+
+    static void TearDownTestSuite()
+    {
+        sPool.reset();
+        LocalHighscore::destroy();
+        fs::current_path(sPrevious);
+    }
+
+    static fs::path sPrevious;
+    static fs::path sFolder;
+    static std::unique_ptr<FullscreenTexturePool> sPool;
+};
+
+fs::path GameRenderChainGL::sPrevious;
+fs::path GameRenderChainGL::sFolder;
+std::unique_ptr<FullscreenTexturePool> GameRenderChainGL::sPool;
+
+} // namespace
+
+TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheGameOverScreen)
+{
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    ChainStateManager manager(nullptr, nullptr);
+    auto scene = SceneGame::create(4242);
+    scene->init();
+    manager.insertScene("SceneGame", scene);
+    manager.insertRenderer("RendererGame", std::make_shared<RendererGame>());
+    manager.insertRenderer("RendererHueTurn", std::make_shared<RendererHueTurn>());
+    manager.insertRenderer("RendererMotionBlur", std::make_shared<RendererMotionBlur>());
+    manager.insertRenderer("RendererBloom", std::make_shared<RendererBloom>());
+    manager.insertRenderer("RendererLensFlare", std::make_shared<RendererLensFlare>());
+    manager.insertRenderer("RendererSepia", std::make_shared<RendererSepia>());
+    manager.insertRenderer("RendererAfterImage", std::make_shared<RendererAfterImage>());
+    manager.insertRenderer("RendererTonemap", std::make_shared<RendererTonemap>());
+    manager.insertRenderer("RendererGui", std::make_shared<RendererGui>());
+    manager.insertRenderer("RendererFXAA", std::make_shared<RendererFXAA>());
+    manager.insertRenderer("RendererScreen", std::make_shared<RendererScreen>());
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the passes' construction";
+
+    auto ownedChain = std::make_unique<GameRenderChain>(manager);
+    GameRenderChain& chain = *ownedChain;
+    TorunaGameFrontend frontend(std::move(ownedChain));
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "building the chain";
+
+    // The chain in its order, with the passes there are; sepia and motion blur off.
+    std::vector<std::string> order;
+    for (RenderPath::Node* node = chain.path().mFirst.get(); node; node = node->next.get())
+        for (const char* name : GameRenderChain::kChain)
+            if (chain.pass(name) == node->renderer) {
+                order.push_back(name + std::string(node->enabled ? "" : " (off)"));
+                break;
+            }
+    const std::vector<std::string> expected = {
+        "RendererGame",      "RendererHueTurn",    "RendererMotionBlur (off)", "RendererBloom",
+        "RendererLensFlare", "RendererSepia (off)", "RendererAfterImage",      "RendererTonemap",
+        "RendererGui",       "RendererFXAA",        "RendererScreen"};
+    EXPECT_EQ(order, expected);
+
+    frontend.disablePass(GameFrontend::Pass::HueTurn);
+    AttributeManager::get<std::uint64_t>("Score")->set(4711u);
+    AttributeManager::get<unsigned int>("Lives")->set(3u);
+    AttributeManager::get<std::string>("CenterMessage")->set(std::string("Go for it!"));
+    MainThreadQueue::runPending();
+    for (int frame = 0; frame < 3; ++frame) {
+        frontend.updateHudLayout();
+        frontend.render(1.0f / 30.0f);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a frame";
+    EXPECT_GT(saveWindow("game-frame-hud"), 20) << "the HUD's white texts show";
+
+    frontend.showGameOverScreen();
+    AttributeManager::get<std::string>("NameInput")->set(std::string("AB[_]____"));
+    frontend.enablePass(GameFrontend::Pass::Sepia);
+    MainThreadQueue::runPending();
+    for (int frame = 0; frame < 3; ++frame) {
+        frontend.updateGameOverLayout();
+        frontend.render(1.0f / 30.0f);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a game-over frame";
+    EXPECT_GT(saveWindow("game-over-screen"), 20);
+}
