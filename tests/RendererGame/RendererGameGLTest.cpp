@@ -23,6 +23,7 @@
 #include "Renderer/ParticleHookup.h"
 #include "Renderer/ParticleSystem.h"
 #include "Renderer/RendererGame.h"
+#include "Renderer/RendererGameLightning.h"
 #include "Renderer/RendererGameParticles.h"
 #include "Renderer/TextureSet.h"
 #include "Renderer/TrackUploader.h"
@@ -36,6 +37,7 @@
 #include "World/Entity.h"
 #include "World/EntityType.h"
 #include "World/Lane.h"
+#include "World/Lightning.h"
 #include "World/Track.h"
 
 #include <QImage>
@@ -554,4 +556,41 @@ TEST_F(RendererGameGL, ParticlesBurstAroundTheShipAndTheEnginesBlowExhaust)
     SceneGame::hooks().initParticleSystems = nullptr;
     SceneGame::hooks().createParticleSystem = nullptr;
     ParticleSystem::rendererIsReady = false;
+}
+
+// A bolt between two points ahead of the ship shows as a glowing band in the
+// scene colour; bolts without nodes leave no trace in the arrays.
+TEST_F(RendererGameGL, ABoltIsDrawnAcrossTheTrackAheadOfTheShip)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    RendererGameLightning::install(*renderer);
+    auto set = std::make_shared<TextureSet>();
+    for (int frame = 0; frame < 4; ++frame)
+        renderer->render(set, 0.0f);
+    const Picture before = readColor(pooled("DeferredTexture2"));
+
+    const glm::vec3 ship = glm::vec3(scene->mPlayer->getModelMatrix()[3]);
+    auto bolt = std::make_unique<Lightning>(ship + glm::vec3(12.0f, 2.0f, -5.0f), ship + glm::vec3(12.0f, 2.0f, 5.0f), 0.0f);
+    bolt->recompute();
+    ASSERT_GE(bolt->getNodes().size(), 2u);
+    auto empty = std::make_unique<Lightning>(ship, ship, 0.0f);
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+    RendererGameLightning::buildArrays({bolt.get(), empty.get()}, vertices, indices);
+    EXPECT_EQ(vertices.size(), 4 * bolt->getNodes().size());
+    EXPECT_EQ(indices.size(), bolt->getNodes().size() + 1);
+    EXPECT_EQ(indices.back(), RendererGameLightning::kRestart);
+
+    scene->mLightnings.push_back(bolt.release()); // the scene deletes its bolts
+    renderer->render(set, 0.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_FALSE(glIsEnabled(GL_PRIMITIVE_RESTART));
+    const Picture after = readColor(pooled("DeferredTexture2"));
+    save(after, "lightning-bolt");
+    int bright = 0;
+    for (std::size_t i = 0; i < after.pixels.size(); ++i)
+        if (after.pixels[i].b > 0.9f && after.pixels[i].b > before.pixels[i].b + 0.3f)
+            ++bright;
+    EXPECT_GT(bright, 40) << "no bolt";
 }
