@@ -11,6 +11,7 @@
 #include "Renderer/RendererGui.h"
 #include "Renderer/RendererLensFlare.h"
 #include "Renderer/RendererMotionBlur.h"
+#include "Renderer/RendererReflections.h"
 #include "Renderer/RendererTonemap.h"
 #include "Renderer/TextureSet.h"
 #include "Scene/SceneGame.h"
@@ -121,6 +122,8 @@ void GameRenderChain::setScene(const std::shared_ptr<SceneGame>& scene)
 {
     if (!scene)
         return;
+    if (auto* reflections = static_cast<RendererReflections*>(pass("RendererReflections")))
+        reflections->setScene(scene);
     if (mRendererGame)
         mRendererGame->setScene(scene);
     if (auto* bloom = static_cast<RendererBloom*>(pass("RendererBloom")))

@@ -3,6 +3,7 @@
 // HUD over it, then the game-over screen; the pictures go among the test
 // artifacts.
 #include "GLTestEnvironment.h"
+#include "NullStateManager.h"
 
 #include "Font/String.h"
 #include "GameFrontend/GameRenderChain.h"
@@ -19,6 +20,7 @@
 #include "Renderer/RendererHueTurn.h"
 #include "Renderer/RendererLensFlare.h"
 #include "Renderer/RendererMotionBlur.h"
+#include "Renderer/RendererReflections.h"
 #include "Renderer/RendererScreen.h"
 #include "Renderer/RendererSepia.h"
 #include "Renderer/RendererTonemap.h"
@@ -48,17 +50,6 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-class ChainStateManager : public StateManager
-{
-public:
-    using StateManager::StateManager;
-    void createSettings() override {}
-    void createRenderers() override {}
-    void createScenes() override {}
-    void createStates() override {}
-    void createDeferredTextures() override {}
-    void restartGame(bool, bool, bool) override {}
-};
 
 // What the window shows, saved as <name>.png; the count of bright pixels.
 int saveWindow(const std::string& name)
@@ -137,11 +128,12 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
 {
     while (glGetError() != GL_NO_ERROR) {
     }
-    ChainStateManager manager(nullptr, nullptr);
+    NullStateManager manager(nullptr, nullptr);
     auto scene = SceneGame::create(4242);
     scene->init();
     manager.insertScene("SceneGame", scene);
     manager.insertRenderer("RendererGame", std::make_shared<RendererGame>());
+    manager.insertRenderer("RendererReflections", std::make_shared<RendererReflections>());
     manager.insertRenderer("RendererHueTurn", std::make_shared<RendererHueTurn>());
     manager.insertRenderer("RendererMotionBlur", std::make_shared<RendererMotionBlur>());
     manager.insertRenderer("RendererBloom", std::make_shared<RendererBloom>());
@@ -168,7 +160,7 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
                 break;
             }
     const std::vector<std::string> expected = {
-        "RendererGame",      "RendererHueTurn",    "RendererMotionBlur (off)", "RendererBloom",
+        "RendererGame",      "RendererReflections", "RendererHueTurn",    "RendererMotionBlur (off)", "RendererBloom",
         "RendererLensFlare", "RendererSepia (off)", "RendererAfterImage",      "RendererTonemap",
         "RendererGui",       "RendererFXAA",        "RendererScreen"};
     EXPECT_EQ(order, expected);

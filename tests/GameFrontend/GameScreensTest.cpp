@@ -9,6 +9,7 @@
 #include "GUI/GuiString.h"
 #include "GameFrontend/GameHud.h"
 #include "GameFrontend/GameOverScreen.h"
+#include "GameFrontend/GameRenderChain.h"
 #include "GameFrontend/TorunaGameFrontend.h"
 #include "Highscore/LocalHighscore.h"
 #include "Settings/AttributeManager.h"
@@ -242,6 +243,30 @@ TEST_F(GameFrontendTest, FinishedRunIsStoredAtOnceAndOnlyOnce)
     LocalHighscore::destroy();
     TorunaGameFrontend again;
     EXPECT_EQ(LocalHighscore::Instance()->records().size(), 2u);
+}
+
+TEST(ExtraFlareIntensity, StepsStayWithinTheirBand)
+{
+    const int top = 2147483647;
+    const struct
+    {
+        float from;
+        int random;
+        float to;
+    } cases[] = {{1.0f, 0, 0.99f},      {1.0f, 1 << 30, 1.0f}, {1.249f, top, 1.25f},
+                 {1.25f, top, 1.25f},   {0.755f, 0, 0.75f},    {0.75f, 0, 0.75f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(GameRenderChain::nextExtraFlareIntensity(c.from, c.random), c.to, 1e-6f) << c.from;
+
+    // A long walk never leaves [0.75, 1.25].
+    float intensity = 1.0f;
+    unsigned int seed = 7;
+    for (int i = 0; i < 100000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        intensity = GameRenderChain::nextExtraFlareIntensity(intensity, static_cast<int>(seed >> 1));
+        ASSERT_GE(intensity, 0.75f);
+        ASSERT_LE(intensity, 1.25f);
+    }
 }
 
 } // namespace
