@@ -3,7 +3,10 @@
 // chain is paid every frame, so these figures bound the frame rate. Each
 // iteration draws the pass once and waits for it (glFinish). The motion-blur,
 // bloom, after-image and tone-mapping passes also run together as one chain,
-// in the game's order, wired like the render path wires them. Also the sky
+// in the game's order, wired like the render path wires them. The lens flare
+// (sun in view, two engine flares), the reflections (a reflective floor under
+// half of the frame, the game's default quality and step settings) and the GUI
+// pass (a few flat widgets) are timed alone like those four. Also the sky
 // loader's six face reads and cube-map build at the default quality.
 //
 // Needs a display; without one the benchmark starts itself again under
@@ -15,9 +18,14 @@
 #include "Renderer/FullscreenTexturePool.h"
 #include "Renderer/RendererAfterImage.h"
 #include "Renderer/RendererBloom.h"
+#include "GUI/GuiMenuScreen.h"
+#include "GUI/GuiObject.h"
 #include "Renderer/RendererFXAA.h"
+#include "Renderer/RendererGui.h"
+#include "Renderer/RendererLensFlare.h"
 #include "Renderer/RendererHueTurn.h"
 #include "Renderer/RendererMotionBlur.h"
+#include "Renderer/RendererReflections.h"
 #include "Renderer/RendererScreen.h"
 #include "Renderer/RendererSepia.h"
 #include "Renderer/RendererTonemap.h"
@@ -31,6 +39,7 @@
 #include <glm/glm.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +82,24 @@ void fillScene(const Size& size)
     auto velocity = TextureSet::Registry::the()->query("DeferredTexture4");
     velocity->bind();
     glTexSubImage2D(velocity->getTarget(), 0, 0, 0, size.width, size.height, GL_RGBA, GL_FLOAT, pixels.data());
+    // A reflective floor facing up under the lower half, receding towards the
+    // middle; nothing (the sky) above it.
+    std::vector<std::uint32_t> depth(pixels.size(), 0xffffff00u);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const std::size_t i = std::size_t(y) * std::size_t(size.width) + std::size_t(x);
+            const bool floor = y < size.height / 2;
+            pixels[i] = floor ? glm::vec4(0.0f, 1.0f, 0.0f, 1.0f) : glm::vec4(0.0f);
+            if (floor)
+                depth[i] = std::uint32_t((0.97 + 0.029 * double(y) / (size.height / 2)) * 16777215.0) << 8;
+        }
+    auto normals = TextureSet::Registry::the()->query("DeferredTexture0");
+    normals->bind();
+    glTexSubImage2D(normals->getTarget(), 0, 0, 0, size.width, size.height, GL_RGBA, GL_FLOAT, pixels.data());
+    auto depthBuffer = TextureSet::Registry::the()->query("DepthBuffer");
+    depthBuffer->bind();
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.width, size.height, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                    depth.data());
 }
 
 // A scene that is only a camera with the frame's viewport.
@@ -93,6 +120,10 @@ void useSize(const Size& size)
 {
     Settings<unsigned int>::the()->set("GFX_ScreenWidth", unsigned(size.width));
     Settings<unsigned int>::the()->set("GFX_ScreenHeight", unsigned(size.height));
+    Settings<bool>::the()->set("GFX_Reflections", true);
+    Settings<int>::the()->set("GFX_ReflectionQuality", 1);
+    Settings<int>::the()->set("GFX_ReflectionsStepSize", 4);
+    Settings<int>::the()->set("GFX_ReflectionsStepLimit", 50);
     gPool->resize();
     fillScene(size);
     glViewport(0, 0, size.width, size.height);
@@ -124,6 +155,19 @@ void benchmarkPass(benchmark::State& state, Size size)
 struct PostPasses {
     explicit PostPasses(const Size& size) : scene(std::make_shared<CameraScene>(size))
     {
+        lensFlare.setScene(scene);
+        lensFlare.setSunPosition({0.2f, 0.1f, -1.0f});
+        lensFlare.setExtraFlarePositions({{-0.3f, -0.4f}, {0.3f, -0.4f}});
+        lensFlare.setExtraFlareProportion({0.5f, 0.5f});
+        reflections.setScene(scene);
+        auto screen = std::make_shared<GUI::GuiMenuScreen>();
+        for (float x : {0.05f, 0.4f, 0.75f}) {
+            auto widget = std::make_shared<GUI::GuiObject>("Bench");
+            widget->mClientRect = {x, 0.05f, 0.2f, 0.1f};
+            widget->mDrawBackground = true;
+            screen->attachGuiElement(widget);
+        }
+        gui.setMenuScreen(screen);
         motionBlur.setScene(scene);
         bloom.setScene(scene);
         bloom.setThreshold(0.8f);
@@ -136,6 +180,9 @@ struct PostPasses {
     RendererBloom bloom;
     RendererAfterImage afterImage;
     RendererTonemap tonemap;
+    RendererLensFlare lensFlare;
+    RendererReflections reflections;
+    RendererGui gui;
 };
 
 std::shared_ptr<TextureSet> sceneLikeSet()
@@ -249,6 +296,12 @@ int main(int argc, char** argv)
     Settings<unsigned int>::the()->set("GFX_ScreenHeight", 720);
     gPool = std::make_unique<FullscreenTexturePool>();
     gPool->create();
+    {
+        // The sky the reflections fall back to.
+        SkyLoader sky(std::make_shared<Kit::OpenGL::UniformTexture>());
+        sky.changeCubemap(0);
+        sky.loadAll();
+    }
 
     for (const Size& size : kSizes) {
         const std::string suffix = "/" + std::to_string(size.width) + "x" + std::to_string(size.height);
@@ -269,7 +322,10 @@ int main(int argc, char** argv)
             {"MotionBlur", [](PostPasses& p) -> Renderer& { return p.motionBlur; }},
             {"Bloom", [](PostPasses& p) -> Renderer& { return p.bloom; }},
             {"AfterImage", [](PostPasses& p) -> Renderer& { return p.afterImage; }},
-            {"Tonemap", [](PostPasses& p) -> Renderer& { return p.tonemap; }}};
+            {"Tonemap", [](PostPasses& p) -> Renderer& { return p.tonemap; }},
+            {"LensFlare", [](PostPasses& p) -> Renderer& { return p.lensFlare; }},
+            {"Reflections", [](PostPasses& p) -> Renderer& { return p.reflections; }},
+            {"Gui", [](PostPasses& p) -> Renderer& { return p.gui; }}};
         for (const auto& [name, pick] : postPasses)
             benchmark::RegisterBenchmark((name + suffix).c_str(), benchmarkPostPass, size, pick)
                 ->Unit(benchmark::kMillisecond)
