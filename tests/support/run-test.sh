@@ -25,16 +25,20 @@ fi
 # LeakSanitizer stops every thread of the process at exit to look for leaks. With
 # Mesa's worker threads about, its tracer now and then crashes ("Tracer caught signal
 # 11") and fails a test that passed. That is the sanitizer failing, not the test: run
-# such a test once more. Any other failure stands as it is.
+# such a test again (at most twice). Any other failure stands as it is.
 out="$logs/stdout"
 err="$logs/stderr"
 "$@" > "$out" 2> "$err"
 status=$?
 cat "$out"
 cat "$err" >&2
-if [ "$status" -ne 0 ] && grep -q "Tracer caught signal" "$err"; then
-    echo "run-test.sh: the leak checker's tracer crashed at exit; running the test once more" >&2
-    "$@"
+tries=1
+while [ "$status" -ne 0 ] && [ "$tries" -lt 3 ] && grep -q "Tracer caught signal" "$err"; do
+    echo "run-test.sh: the leak checker's tracer crashed at exit; running the test again" >&2
+    "$@" > "$out" 2> "$err"
     status=$?
-fi
+    cat "$out"
+    cat "$err" >&2
+    tries=$((tries + 1))
+done
 exit "$status"
