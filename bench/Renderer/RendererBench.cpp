@@ -35,6 +35,8 @@
 #include "Settings/Settings.h"
 
 #include <GLFW/glfw3.h>
+#include "BenchWindow.h"
+
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
 
@@ -251,45 +253,14 @@ void benchmarkSkyLoad(benchmark::State& state)
     state.SetLabel("six faces, cube map and mipmaps");
 }
 
-// Starts the benchmark again under its own Xvfb when there is no display.
-void ensureDisplay(int argc, char** argv)
-{
-    if (std::getenv("DISPLAY") || std::getenv("TORUNA_BENCH_NO_XVFB"))
-        return;
-    setenv("TORUNA_BENCH_NO_XVFB", "1", 1);
-    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                               const_cast<char*>("-screen 0 1920x1080x24 +extension GLX")};
-    for (int i = 0; i < argc; ++i)
-        args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execvp("xvfb-run", args.data());
-    std::perror("xvfb-run");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    ensureDisplay(argc, argv);
-    if (!std::filesystem::exists("Shader/ToScreen.fsh"))
-        std::filesystem::current_path(TORUNA_DATA_DIR);
-    if (!glfwInit()) {
-        std::fprintf(stderr, "bench_renderer: no display, nothing measured\n");
+    BenchWindow::ensureDisplay(argc, argv);
+    GLFWwindow* window = BenchWindow::open("bench_renderer", 1280, 720, "Shader/ToScreen.fsh", TORUNA_DATA_DIR);
+    if (!window)
         return 0;
-    }
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    GLFWwindow* window = glfwCreateWindow(1280, 720, "TORUNA benchmark", nullptr, nullptr);
-    if (!window) {
-        std::fprintf(stderr, "bench_renderer: no OpenGL 3.2 context, nothing measured\n");
-        glfwTerminate();
-        return 0;
-    }
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(0);
     if (!Kit::init())
         return 1;
     Settings<unsigned int>::the()->set("GFX_ScreenWidth", 1280);
