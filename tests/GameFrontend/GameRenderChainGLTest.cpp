@@ -79,29 +79,12 @@ protected:
         ASSERT_TRUE(Kit::init());
         registerSettingsTable();
         sPrevious = fs::current_path();
-        // The models get files written beside them, so they are copied; the rest is only read.
-        const fs::path source = TORUNA_TEST_DATA_DIR;
-        sFolder = fs::path(std::getenv("HOME")) / "game-chain-data";
-        fs::remove_all(sFolder);
-        fs::create_directories(sFolder);
-        fs::copy(source / "Geometry", sFolder / "Geometry", fs::copy_options::recursive);
-        for (const char* folder : {"Shader", "Texture", "Font", "Audio", "Lua"})
-            if (fs::exists(source / folder))
-                fs::create_directory_symlink(source / folder, sFolder / folder);
+        sFolder = TestSupport::copyGameData("game-chain-data");
         fs::current_path(sFolder);
 
         Settings<unsigned int>::the()->set("GFX_ScreenWidth", kWidth);
         Settings<unsigned int>::the()->set("GFX_ScreenHeight", kHeight);
-        GLFWwindow* window = TestSupport::GLTestEnvironment::window();
-        glfwSetWindowSize(window, kWidth, kHeight);
-        for (int tries = 0; tries < 200; ++tries) {
-            int width = 0, height = 0;
-            glfwGetFramebufferSize(window, &width, &height);
-            if (width == kWidth && height == kHeight)
-                break;
-            glfwWaitEventsTimeout(0.01);
-        }
-        glfwSwapBuffers(window);
+        TestSupport::GLTestEnvironment::resizeWindow(kWidth, kHeight);
         sPool = std::make_unique<FullscreenTexturePool>();
         sPool->create();
     }

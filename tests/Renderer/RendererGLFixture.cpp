@@ -24,18 +24,7 @@ void RendererGL::SetUpTestSuite()
     ASSERT_TRUE(Kit::init());
     Settings<unsigned int>::the()->set("GFX_ScreenWidth", kWidth);
     Settings<unsigned int>::the()->set("GFX_ScreenHeight", kHeight);
-    GLFWwindow* window = TestSupport::GLTestEnvironment::window();
-    glfwSetWindowSize(window, kWidth, kHeight);
-    // The size change reaches GLX through the event queue; wait a bounded time.
-    for (int tries = 0; tries < 200; ++tries) {
-        int width = 0, height = 0;
-        glfwGetFramebufferSize(window, &width, &height);
-        if (width == kWidth && height == kHeight)
-            break;
-        glfwWaitEventsTimeout(0.01);
-    }
-    // The software renderer picks up the new drawable size at a buffer swap.
-    glfwSwapBuffers(window);
+    TestSupport::GLTestEnvironment::resizeWindow(kWidth, kHeight);
     if (!gPool) {
         std::filesystem::current_path(TORUNA_TEST_DATA_DIR);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

@@ -139,28 +139,18 @@ protected:
         ASSERT_TRUE(Kit::init());
         registerSettingsTable();
         sPrevious = fs::current_path();
-        // The models get their tangent files written beside them, so they are
-        // copied; the rest of the data is only read.
-        const fs::path source = TORUNA_TEST_DATA_DIR;
-        sFolder = fs::path(std::getenv("HOME")) / "renderer-game-data";
-        fs::remove_all(sFolder);
-        fs::create_directories(sFolder);
-        fs::copy(source / "Geometry", sFolder / "Geometry", fs::copy_options::recursive);
-        for (const char* folder : {"Shader", "Texture", "Font", "Audio", "Lua"})
-            if (fs::exists(source / folder))
-                fs::create_directory_symlink(source / folder, sFolder / folder);
+        sFolder = TestSupport::copyGameData("renderer-game-data");
         fs::current_path(sFolder);
 
         Settings<unsigned int>::the()->set("GFX_ScreenWidth", kWidth);
         Settings<unsigned int>::the()->set("GFX_ScreenHeight", kHeight);
-        sPool = new FullscreenTexturePool();
+        sPool = std::make_unique<FullscreenTexturePool>();
         sPool->create();
     }
 
     static void TearDownTestSuite()
     {
-        delete sPool;
-        sPool = nullptr;
+        sPool.reset();
         fs::current_path(sPrevious);
     }
 
@@ -202,12 +192,12 @@ protected:
 
     static fs::path sPrevious;
     static fs::path sFolder;
-    static FullscreenTexturePool* sPool;
+    static std::unique_ptr<FullscreenTexturePool> sPool;
 };
 
 fs::path RendererGameGL::sPrevious;
 fs::path RendererGameGL::sFolder;
-FullscreenTexturePool* RendererGameGL::sPool = nullptr;
+std::unique_ptr<FullscreenTexturePool> RendererGameGL::sPool;
 
 // How far a colour is from a lane colour, by hue: both normalised to their
 // brightest channel.

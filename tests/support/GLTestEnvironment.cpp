@@ -141,3 +141,32 @@ GLuint buildProgram(const char* vertexSource, const char* fragmentSource)
 }
 
 } // namespace TestSupport
+
+void TestSupport::GLTestEnvironment::resizeWindow(int width, int height)
+{
+    GLFWwindow* shown = window();
+    glfwSetWindowSize(shown, width, height);
+    // The size change reaches GLX through the event queue.
+    for (int tries = 0; tries < 200; ++tries) {
+        int w = 0, h = 0;
+        glfwGetFramebufferSize(shown, &w, &h);
+        if (w == width && h == height)
+            break;
+        glfwWaitEventsTimeout(0.01);
+    }
+    glfwSwapBuffers(shown);
+}
+
+std::filesystem::path TestSupport::copyGameData(const std::string& name)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = TORUNA_TEST_DATA_DIR;
+    const fs::path folder = fs::path(std::getenv("HOME")) / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy(source / "Geometry", folder / "Geometry", fs::copy_options::recursive);
+    for (const char* linked : {"Shader", "Texture", "Font", "Audio", "Lua"})
+        if (fs::exists(source / linked))
+            fs::create_directory_symlink(source / linked, folder / linked);
+    return folder;
+}

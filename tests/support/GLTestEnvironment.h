@@ -7,6 +7,8 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace TestSupport {
@@ -21,7 +23,15 @@ public:
     void TearDown() override;
 
     static GLFWwindow* window();
+
+    // Resizes the shared window and waits (a bounded time) until its drawable has
+    // the new size; the software renderer takes it up at the buffer swap after.
+    static void resizeWindow(int width, int height);
 };
+
+// A data folder of the test's own below HOME: the models are copied, since tangent
+// files are written beside them; the other folders are links to the game data.
+std::filesystem::path copyGameData(const std::string& name);
 
 // An offscreen RGBA8 colour target with a depth-stencil buffer. Tests draw into it
 // and read back what they drew; the window's own framebuffer is hidden.
