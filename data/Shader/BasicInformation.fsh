@@ -20,18 +20,11 @@ out vec4 fFragDataVelocity;
 
 vec3 shade(vec3 albedo, vec3 eyeNormal, vec3 eyePosition);
 vec2 velocityOf(vec4 clip, vec4 previousClip);
+vec3 applyNormalMap(vec3 eyeNormal, vec3 eyeTangent, vec3 texel);
 
 void main()
 {
-    vec3 n = normalize(vEyeNormal);
-    // Models without tangents keep their vertex normals.
-    if (dot(vEyeTangent, vEyeTangent) > 1e-6) {
-        vec3 t = normalize(vEyeTangent - n * dot(n, vEyeTangent));
-        vec3 b = cross(n, t);
-        vec3 bump = texture(uSamplerNormalTexture, vTexCoord).xyz * 2.0 - 1.0;
-        if (dot(bump, bump) > 0.01)
-            n = normalize(mat3(t, b, n) * bump);
-    }
+    vec3 n = applyNormalMap(vEyeNormal, vEyeTangent, texture(uSamplerNormalTexture, vTexCoord).xyz);
     vec4 texel = texture(uSamplerTexture, vTexCoord);
     vec3 albedo = texel.rgb * uColor.rgb;
     vec3 lit = shade(albedo, n, vEyePosition);

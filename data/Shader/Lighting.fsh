@@ -24,6 +24,20 @@ vec3 shade(vec3 albedo, vec3 eyeNormal, vec3 eyePosition)
     return uLightColor * (albedo * (fill + 0.9 * diffuse) + vec3(highlight)) + albedo * rim * 0.45;
 }
 
+// A surface normal bent by a normal-map texel (0..1 encoded, tangent space).
+// Models without tangents, and blank texels, keep the vertex normal.
+vec3 applyNormalMap(vec3 eyeNormal, vec3 eyeTangent, vec3 texel)
+{
+    vec3 n = normalize(eyeNormal);
+    if (dot(eyeTangent, eyeTangent) <= 1e-6)
+        return n;
+    vec3 t = normalize(eyeTangent - n * dot(n, eyeTangent));
+    vec3 bump = texel * 2.0 - 1.0;
+    if (dot(bump, bump) <= 0.01)
+        return n;
+    return normalize(mat3(t, cross(n, t), n) * bump);
+}
+
 // Screen-space motion of a fragment since the previous frame, in texture
 // coordinates (half the change of its normalised device coordinates).
 vec2 velocityOf(vec4 clip, vec4 previousClip)

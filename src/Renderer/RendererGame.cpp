@@ -172,7 +172,7 @@ void RendererGame::initialize()
     buildModels();
 
     mUniformSamplerTexture->setValue(texture("white.png"));
-    mEngineParticleTimer.start();
+    mEngineParticleTimer.restart();
 }
 
 void RendererGame::buildFrameBuffers()
@@ -325,7 +325,7 @@ void RendererGame::wirePrograms()
 
     if (hasProgram(mEntityProgram)) {
         auto locations = mEntityProgram->getShaderProgram()->getAttributeLocations();
-        for (const auto* program : {&mBlockerProgram, &mAsteroidProgram, &mColoredProgram})
+        for (const auto* program : {&mBlockerProgram, &mAsteroidProgram, &mColoredProgram, &mLSDItemProgram})
             if (hasProgram(*program))
                 (*program)->getShaderProgram()->setAttributeLocations(locations);
     }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Renderer/ExhaustPacer.h"
 #include "Renderer/LaneDrawer.h"
 #include "Renderer/Renderer.h"
 #include "Renderer/SkyLoader.h"
 #include "Settings/Setting.h"
-#include "TorunaTime.h"
 
 #include "Kit/OpenGL/UniformValue.h"
 
@@ -74,6 +74,11 @@ public:
     void doPassBasicInformation(float seconds);
     void renderLanes(float seconds, bool restoreDepth);
     void renderColorContainer();
+    // Every world object the camera may see, with its level of detail and
+    // distance fade (RendererGameEntities.cpp).
+    void renderEntities(float seconds);
+    // The ship, its engine flares for the lens flare and its exhaust
+    // (RendererGamePlayer.cpp).
     void renderPlayer(float seconds);
 
     // The sample count to draw the track with, from the camera's distance to
@@ -94,16 +99,17 @@ public:
     static float wrapDegrees(float degrees);
     // The chase camera's place behind the ship's position matrix.
     static glm::vec3 chaseCameraPosition(const glm::mat4& shipMatrix);
+    // Appends the screen positions (normalised device coordinates) of the
+    // ship's two engines, left then right, each twice, for the engines in
+    // front of the far plane; clipFromShip maps the scaled ship to clip space.
+    static void collectEngineFlares(const glm::mat4& clipFromShip, std::vector<glm::vec2>& flares);
 
     // Draw routines of the game's items, particles and effects, filled in by
     // the layers that draw them; an empty one draws nothing.
     struct Hooks {
         std::function<void(RendererGame&, float)> renderWormholeEntry;
         std::function<void(RendererGame&, float)> renderLightnings;
-        std::function<void(RendererGame&, float)> renderEntities;
         std::function<void(RendererGame&)> renderCombo;
-        // The ship's engines, exhaust and flare points, after its body.
-        std::function<void(RendererGame&, float)> renderPlayerDetails;
         std::function<void(RendererGame&, float)> renderShield;
         std::function<void(RendererGame&, float)> renderParticles;
     };
@@ -116,6 +122,9 @@ public:
     // missing and draws nothing.
     void drawWith(const std::shared_ptr<Kit::OpenGL::ShaderProgramObject>& program,
                   const std::shared_ptr<Kit::OpenGL::VertexArrayObject>& vao, const char* what);
+    // The program of an entity type's material (the plain entity program for
+    // an unknown one).
+    const std::shared_ptr<Kit::OpenGL::ShaderProgramObject>& entityProgram(int materialType) const;
     // Says once on the warning channel that `what` is skipped.
     void skipOnce(const std::string& what);
     // A texture from the texture folder, cached by the kit; null when missing.
@@ -165,6 +174,9 @@ public:
     glm::mat3 mPreviousNormalMatrix{1.0f};
     glm::mat4 mPreviousProjectionMatrix{1.0f};
     glm::mat4 mPreviousShipModelMatrix{1.0f};
+    // The scene clock of the previous entity drawing (how far the objects had
+    // spun); below 0 before the first.
+    float mPreviousEntityClock = -1.0f;
 
     // Values every program shares.
     std::shared_ptr<Kit::OpenGL::UniformMatrix4f> mUniformModelViewProjectionMatrix;
@@ -203,7 +215,8 @@ public:
     std::shared_ptr<Setting<unsigned int>> mScreenHeightSetting;
     std::shared_ptr<Setting<unsigned int>> mAnisotropySetting;
     float mShipBlinkTimer = 0.0f;
-    TorunaTime mEngineParticleTimer;
+    // Paces the ship's exhaust by wall-clock time.
+    ExhaustPacer mEngineParticleTimer;
     LaneDrawer mLaneDrawer;
     // The sky cube maps; it puts the sky on show into mUniformSamplerSky.
     SkyLoader mSkyLoader;
@@ -215,6 +228,9 @@ private:
     void wirePrograms();
     void buildModels();
     void placeChaseCamera(const glm::mat4& ship, float shake);
+    // The ship's two engines blow particles into camera-space systems 1 and 2
+    // at the pace of mEngineParticleTimer.
+    void emitExhaust(const glm::mat4& shipModel);
     float anisotropy() const;
 
     // The camera roll seen by the previous clear pass, in degrees.

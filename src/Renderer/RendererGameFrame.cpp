@@ -220,22 +220,6 @@ void RendererGame::setStandardMatrixUniforms(const glm::mat4& previousModel)
     mUniformNormalMatrix->setValue(normalMatrixOf(top));
 }
 
-void RendererGame::renderPlayer(float)
-{
-    Player& player = *mScene->mPlayer;
-    const glm::mat4 model = player.getModelMatrix();
-    MatrixStack& stack = *MatrixStack::the();
-    stack.push(model);
-    setStandardMatrixUniforms(mPreviousShipModelMatrix);
-    mUniformColor->setValue(glm::vec4(1.0f));
-    mUniformGlow->setValue(0.0f);
-    drawWith(mShipProgram, mShipVao, "the ship");
-    stack.pop();
-    mPreviousShipModelMatrix = model;
-    if (mHooks.renderPlayerDetails)
-        mHooks.renderPlayerDetails(*this, 0.0f);
-}
-
 void RendererGame::doPassBasicInformation(float seconds)
 {
     if (!mGBufferFrameBuffer) {
@@ -304,8 +288,7 @@ void RendererGame::doPassBasicInformation(float seconds)
     mUniformRuntime->setValue(mScene->mTime);
     {
         GPUProfiler scope("Game-Entities");
-        if (mHooks.renderEntities)
-            mHooks.renderEntities(*this, seconds);
+        renderEntities(seconds);
         if (mHooks.renderCombo)
             mHooks.renderCombo(*this);
         if (player.getLives() > 0) {

@@ -2,10 +2,8 @@
 
 #include "GPUProfiler.h"
 #include "Kit/Scene/Camera.h"
-#include "Renderer/ExhaustPacer.h"
 #include "Renderer/ParticleSystem.h"
 #include "Renderer/RendererGame.h"
-#include "Scene/Player.h"
 #include "Scene/SceneGame.h"
 
 #include <algorithm>
@@ -20,55 +18,10 @@ void renderAll(const std::vector<std::unique_ptr<ParticleEmitter>>& systems, flo
             system->render(seconds);
 }
 
-ParticleSystem* cameraSystem(SceneGame& scene, std::size_t index)
-{
-    if (index >= scene.mCameraParticleSystems.size())
-        return nullptr;
-    return dynamic_cast<ParticleSystem*>(scene.mCameraParticleSystems[index].get());
-}
-
-// The ship's two engines blow particles backwards along the lane, leaning
-// against the steering, in camera space.
-void emitExhaust(RendererGame& renderer, ExhaustPacer& pacer)
-{
-    const std::shared_ptr<SceneGame>& scene = renderer.getScene();
-    if (!scene || !scene->mPlayer)
-        return;
-    Player& player = *scene->mPlayer;
-    ParticleSystem* left = cameraSystem(*scene, 1);
-    ParticleSystem* right = cameraSystem(*scene, 2);
-    if (player.getLives() == 0 || !left || !right) {
-        pacer.restart();
-        return;
-    }
-    const int count = pacer.take();
-    if (count == 0)
-        return;
-    GPUProfiler scope("Particle - Emit");
-    const glm::mat4 view = renderer.mUniformViewMatrix->getValue();
-    const glm::mat4 frame = player.getLaneSample(0.0f);
-    const glm::vec3 back = glm::normalize(glm::vec3(view * frame[2]));
-    const glm::vec3 side = glm::normalize(glm::vec3(view * frame[0]));
-    const float steering = std::clamp(player.mBank, -1.0f, 1.0f);
-    const glm::vec3 velocity = 3.0f * (back - side * steering * 0.13f);
-    const glm::mat4 engine = view * player.getModelMatrix();
-    const glm::vec3 e1 = glm::vec3(engine * glm::vec4(-0.62f, -0.27f, 0.33f, 1.0f));
-    const glm::vec3 e2 = glm::vec3(engine * glm::vec4(0.62f, -0.27f, 0.33f, 1.0f));
-    left->emitExplosion(count, e1, 0.2f, 0.17f, 0.25f, 0.05f, velocity);
-    right->emitExplosion(count, e2, 0.2f, 0.17f, 0.25f, 0.05f, velocity);
-}
-
 } // namespace
 
 void RendererGameParticles::install(RendererGame& renderer)
 {
-    auto pacer = std::make_shared<ExhaustPacer>();
-    auto before = renderer.mHooks.renderPlayerDetails;
-    renderer.mHooks.renderPlayerDetails = [pacer, before](RendererGame& r, float seconds) {
-        if (before)
-            before(r, seconds);
-        emitExhaust(r, *pacer);
-    };
     renderer.mHooks.renderParticles = &RendererGameParticles::renderParticles;
 }
 

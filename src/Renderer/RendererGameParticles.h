@@ -2,11 +2,11 @@
 
 class RendererGame;
 
-// The game renderer's particle draws: the particle pass of the G-buffer pass
-// (every world-space system with the camera's view, then every camera-space
-// system with the identity, additively and without depth writes) and the
-// ship's exhaust, emitted into camera-space systems 1 and 2 at a wall-clock
-// pace. `install` puts them into the renderer's draw hooks.
+// The game renderer's particle pass, part of the G-buffer pass: every
+// world-space system with the camera's view, then every camera-space system
+// (among them the ship's exhaust, which the player drawing emits) with the
+// identity, additively and without depth writes. `install` puts it into the
+// renderer's draw hooks.
 class RendererGameParticles
 {
 public:

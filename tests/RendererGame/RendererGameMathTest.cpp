@@ -1,10 +1,12 @@
 // The game renderer's arithmetic: the tracks' level of detail, the distance
 // fades of lanes and decals, the blink of a nearly empty bar, the roll change
-// fed to the background, the chase camera's place and the lane strip's sample
-// counts.
+// fed to the background, the chase camera's place, the lane strip's sample
+// counts, the entities' levels of detail and the ship's engine flares.
+#include "Renderer/EntityLevelOfDetail.h"
 #include "Renderer/LaneDrawer.h"
 #include "Renderer/RendererGame.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,4 +107,108 @@ TEST(LaneDrawerMath, CountsBeyondTheStripAreCutToFit)
     EXPECT_TRUE(cut);
     EXPECT_FLOAT_EQ(LaneDrawer::fitToStrip(40000.0f, 16000, cut), 15999.0f);
     EXPECT_TRUE(cut);
+}
+
+TEST(EntityLevelOfDetailMath, BandsPickTheModelsAndTheFadeOfEachSizeRelativeDistance)
+{
+    using L = EntityLevelOfDetail;
+    struct Case {
+        float r;
+        bool threeLevels;
+        bool culled;
+        int drawn;
+        int fadedIn;
+        bool fading;
+        float fade;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {
+             Case{0.0f, true, false, L::kHigh, L::kNone, false, 0.0f},
+             Case{27.5f, true, false, L::kHigh, L::kNone, false, 0.0f},
+             Case{28.125f, true, false, L::kHigh, L::kMedium, true, 0.25f},
+             Case{29.999f, true, false, L::kHigh, L::kMedium, true, 0.9996f},
+             Case{30.0f, true, false, L::kMedium, L::kNone, false, 0.0f},
+             Case{70.0f, true, false, L::kMedium, L::kNone, false, 0.0f},
+             Case{73.75f, true, false, L::kMedium, L::kLow, true, 0.75f},
+             Case{75.0f, true, false, L::kLow, L::kNone, false, 0.0f},
+             Case{250.0f, true, false, L::kLow, L::kNone, false, 0.0f},
+             Case{275.0f, true, false, L::kLow, L::kNone, true, 0.5f},
+             // Still drawn at the edge, with alpha 0; gone beyond.
+             Case{300.0f, true, false, L::kLow, L::kNone, true, 1.0f},
+             Case{300.01f, true, true, L::kNone, L::kNone, false, 0.0f},
+             Case{inf, true, true, L::kNone, L::kNone, false, 0.0f},
+             // A NaN (negative size) takes the low model without fade.
+             Case{nan, true, false, L::kLow, L::kNone, false, 0.0f},
+             // One model: the same up close and at 250, then the fade-out.
+             Case{1.0f, false, false, L::kLow, L::kNone, false, 0.0f},
+             Case{28.0f, false, false, L::kLow, L::kNone, false, 0.0f},
+             Case{72.0f, false, false, L::kLow, L::kNone, false, 0.0f},
+             Case{287.5f, false, false, L::kLow, L::kNone, true, 0.75f},
+             Case{301.0f, false, true, L::kNone, L::kNone, false, 0.0f},
+             Case{nan, false, false, L::kLow, L::kNone, false, 0.0f},
+         }) {
+        const L lod = L::choose(c.r, c.threeLevels);
+        const std::string what = "r " + std::to_string(c.r) + (c.threeLevels ? " of three" : " of one");
+        EXPECT_EQ(lod.culled, c.culled) << what;
+        if (c.culled)
+            continue;
+        EXPECT_EQ(lod.drawn, c.drawn) << what;
+        EXPECT_EQ(lod.fadedIn, c.fadedIn) << what;
+        EXPECT_EQ(lod.fading, c.fading) << what;
+        if (c.fading) {
+            EXPECT_NEAR(lod.fade, c.fade, 1e-3f) << what;
+        }
+    }
+}
+
+TEST(EntityLevelOfDetailMath, CrossFadesKeepOneModelOpaqueAndDistancesAreRelativeToSize)
+{
+    struct Case {
+        float fade;
+        float outgoing;
+        float incoming;
+    };
+    for (const Case& c : {Case{0.0f, 1.0f, 0.0f}, Case{0.25f, 1.0f, 0.5f}, Case{0.5f, 1.0f, 1.0f},
+                          Case{0.75f, 0.5f, 1.0f}, Case{1.0f, 0.0f, 1.0f}}) {
+        EntityLevelOfDetail lod;
+        lod.fade = c.fade;
+        EXPECT_FLOAT_EQ(lod.outgoingAlpha(), c.outgoing) << c.fade;
+        EXPECT_FLOAT_EQ(lod.incomingAlpha(), c.incoming) << c.fade;
+    }
+    // An asteroid of radius 4: high up to 55, gone beyond 600.
+    EXPECT_FLOAT_EQ(EntityLevelOfDetail::relativeDistance(55.0f, 4.0f, 1.0f), 27.5f);
+    EXPECT_FLOAT_EQ(EntityLevelOfDetail::relativeDistance(600.0f, 4.0f, 1.0f), 300.0f);
+    EXPECT_FLOAT_EQ(EntityLevelOfDetail::relativeDistance(300.0f, 1.0f, 9.0f), 100.0f);
+    EXPECT_TRUE(std::isinf(EntityLevelOfDetail::relativeDistance(10.0f, 0.0f, 1.0f)));
+    EXPECT_TRUE(std::isinf(EntityLevelOfDetail::relativeDistance(10.0f, 2.0f, 0.0f)));
+    EXPECT_TRUE(std::isnan(EntityLevelOfDetail::relativeDistance(10.0f, -1.0f, 1.0f)));
+}
+
+TEST(RendererGameMath, EngineFlaresAreCollectedLeftThenRightTwiceEachWhileInFront)
+{
+    const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 4.0f / 3.0f, 0.1f, 100.0f);
+    // The ship 5 units ahead of the camera, facing away from it.
+    const glm::mat4 ahead = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -5.0f));
+    std::vector<glm::vec2> flares{glm::vec2(9.0f)};
+    RendererGame::collectEngineFlares(projection * ahead, flares);
+    ASSERT_EQ(flares.size(), 5u) << "appended to what was there";
+    EXPECT_EQ(flares[1], flares[2]);
+    EXPECT_EQ(flares[3], flares[4]);
+    EXPECT_LT(flares[1].x, 0.0f) << "left engine first";
+    EXPECT_GT(flares[3].x, 0.0f);
+    EXPECT_LT(flares[1].y, 0.0f) << "the nozzles sit below the ship's centre";
+
+    struct Case {
+        const char* what;
+        glm::mat4 shipToCamera;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{"beyond the far plane", glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -500.0f))},
+                          Case{"behind the camera", glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 5.0f))},
+                          Case{"not a number", glm::mat4(nan)}}) {
+        flares.clear();
+        RendererGame::collectEngineFlares(projection * c.shipToCamera, flares);
+        EXPECT_TRUE(flares.empty()) << c.what;
+    }
 }
