@@ -1,8 +1,7 @@
 #version 150 core
 
-// The black item shimmers: its rainbow spiral turns and its colours run
-// through the hues with uElapsedTime, and it shines by itself, brightest at
-// its rim.
+// The black item shimmers: its colours run through the rainbow with
+// uElapsedTime, and it shines by itself, with a white sheen at its rim.
 in vec3 vEyePosition;
 in vec3 vEyeNormal;
 in vec3 vModelPosition;
@@ -21,25 +20,25 @@ out vec4 fFragDataVelocity;
 vec3 shade(vec3 albedo, vec3 eyeNormal, vec3 eyePosition);
 vec2 velocityOf(vec4 clip, vec4 previousClip);
 
-// Turns a colour about the grey axis by angle (radians).
-vec3 hueTurn(vec3 c, float angle)
+vec3 hueColour(float hue)
 {
-    const vec3 k = vec3(0.57735);
-    float cosA = cos(angle);
-    return c * cosA + cross(k, c) * sin(angle) + k * dot(k, c) * (1.0 - cosA);
+    return clamp(abs(fract(hue + vec3(0.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0) - 1.0, 0.0, 1.0);
 }
 
 void main()
 {
     vec3 n = normalize(vEyeNormal);
-    float a = uElapsedTime * 1.5;
-    vec2 centred = vTexCoord - 0.5;
-    vec2 turned = mat2(cos(a), sin(a), -sin(a), cos(a)) * centred + 0.5;
-    vec3 spiral = texture(uSamplerTexture, turned).rgb;
-    vec3 albedo = clamp(hueTurn(spiral, uElapsedTime * 2.0 + length(vModelPosition) * 3.0), 0.0, 1.0) * uColor.rgb;
+    // A rainbow that swirls about the star's axis and runs outwards with the
+    // time; the picture only adds its light and dark streaks, so the colours
+    // stay full however small the star is on screen.
+    float around = atan(vModelPosition.y, vModelPosition.x) / 6.2832;
+    float hue = around + length(vModelPosition.xy) * 0.7 - uElapsedTime * 0.6;
+    vec3 streaks = texture(uSamplerTexture, vTexCoord).rgb;
+    float detail = 0.75 + 0.25 * max(streaks.r, max(streaks.g, streaks.b));
+    vec3 albedo = hueColour(hue) * detail * uColor.rgb;
     float rim = pow(1.0 - abs(dot(n, normalize(-vEyePosition))), 2.0);
     vec3 lit = shade(albedo, n, vEyePosition);
-    fFragDataColor = vec4(mix(lit, albedo * 1.3, 0.55) + albedo * rim * 0.8, 1.0);
+    fFragDataColor = vec4(mix(lit, albedo * 1.3, 0.55) + vec3(rim * 0.6), 1.0);
     fFragDataEyeNormal = vec4(n, 0.4);
     fFragDataVelocity = vec4(velocityOf(vClip, vPreviousClip), 0.0, 1.0);
 }

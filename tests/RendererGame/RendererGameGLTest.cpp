@@ -2,7 +2,9 @@
 // (a straight and a curved track of six lanes, the ship, blockers and speed
 // marks with their decals) drawn into the G-buffer, read back and saved among
 // the test artifacts; the G-buffer's normal, depth and velocity targets; the
-// track uploader; and the renderer without its data files.
+// track uploader; the world objects with their levels of detail and fades;
+// the ship's engine flares; and the renderer without its data files.
+#include "CapturedStdout.h"
 #include "GLTestEnvironment.h"
 
 #include "Kit/Kit.h"
@@ -35,6 +37,7 @@
 #include "Settings/SettingsTable.h"
 #include "World/Chunk.h"
 #include "World/Entity.h"
+#include "World/EntityLane.h"
 #include "World/EntityType.h"
 #include "World/Lane.h"
 #include "World/Lightning.h"
@@ -48,6 +51,7 @@
 #include <cstdlib>
 #include <thread>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +192,17 @@ protected:
         renderer->setFocalLength(100.0f);
         renderer->setFocus(3.0f);
         return renderer;
+    }
+
+    // Renders until the chase camera has come to rest behind the still ship.
+    static void settle(RendererGame& renderer, const std::shared_ptr<TextureSet>& set)
+    {
+        glm::mat4 view(0.0f);
+        for (int frame = 0; frame < 8 && view != renderer.mPreviousViewMatrix; ++frame) {
+            view = renderer.mPreviousViewMatrix;
+            renderer.render(set, 0.0f);
+        }
+        ASSERT_EQ(view, renderer.mPreviousViewMatrix) << "the camera has come to rest";
     }
 
     static fs::path sPrevious;
@@ -583,4 +598,373 @@ TEST_F(RendererGameGL, ABoltIsDrawnAcrossTheTrackAheadOfTheShip)
         if (after.pixels[i].b > 0.9f && after.pixels[i].b > before.pixels[i].b + 0.3f)
             ++bright;
     EXPECT_GT(bright, 40) << "no bolt";
+}
+
+namespace {
+
+std::shared_ptr<EntityType> registeredType(const char* name)
+{
+    return Kit::Resource::NameManager<EntityType>::the()->query(name);
+}
+
+// Objects placed around the ship for a test: they stand in the scene's free
+// entities while the test runs and leave it before the scene goes.
+class Placed
+{
+public:
+    explicit Placed(SceneGame& scene) : mScene(scene) {}
+    ~Placed() { clear(); }
+    Placed(const Placed&) = delete;
+    Placed& operator=(const Placed&) = delete;
+
+    // An entity `ahead` units in front of the ship, `up` above and `right` to
+    // its right, facing along the ship.
+    Entity& add(EntityType* type, float ahead, float up = 0.0f, float right = 0.0f, float scale = 1.0f)
+    {
+        glm::mat4 frame = mScene.mPlayer->getPositionMatrix();
+        frame[3] += -ahead * frame[2] + up * frame[1] + right * frame[0];
+        return add(std::make_unique<Entity>(type, frame), scale);
+    }
+
+    Entity& add(std::unique_ptr<Entity> entity, float scale = 1.0f)
+    {
+        entity->setScale(glm::vec3(scale));
+        mScene.mFreeEntities.push_back(entity.get());
+        mEntities.push_back(std::move(entity));
+        return *mEntities.back();
+    }
+
+    void clear()
+    {
+        for (const auto& entity : mEntities)
+            std::erase(mScene.mFreeEntities, entity.get());
+        mEntities.clear();
+    }
+
+private:
+    SceneGame& mScene;
+    std::vector<std::unique_ptr<Entity>> mEntities;
+};
+
+// The primitives that the entity drawing sends down for the frame's camera.
+GLuint entityPrimitives(RendererGame& renderer)
+{
+    renderer.mGBufferFrameBuffer->bind();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    renderer.renderEntities(0.0f);
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint primitives = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
+    glDeleteQueries(1, &query);
+    return primitives;
+}
+
+float cameraDistance(SceneGame& scene, const Entity& entity)
+{
+    return glm::distance(scene.getCamera()->getPosition(), entity.getPositionVector());
+}
+
+} // namespace
+
+// A rock of three models draws the one its size-relative distance asks for,
+// both of a band's models while they cross-fade, and nothing beyond the far
+// clip; a type of one model keeps it up to the fade-out.
+TEST_F(RendererGameGL, LevelsOfDetailDrawTheModelsOfTheirBand)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto set = std::make_shared<TextureSet>();
+    settle(*renderer, set);
+    const GLuint background = entityPrimitives(*renderer);
+    const std::shared_ptr<EntityType> rock = registeredType("BackgroundAsteroid1");
+    ASSERT_TRUE(rock && rock->hasLevelsOfDetail);
+
+    // Every object of this test stands at the same place; its radius sets r.
+    float distance = 0.0f;
+    {
+        Placed probe(*scene);
+        distance = cameraDistance(*scene, probe.add(rock.get(), 20.0f, 3.0f));
+    }
+    const auto primitivesAt = [&](EntityType& type, float r) {
+        type.collisionRadius = (distance / r) * (distance / r);
+        Placed placed(*scene);
+        placed.add(&type, 20.0f, 3.0f);
+        return entityPrimitives(*renderer) - background;
+    };
+
+    // What each model alone costs: a one-model type close up draws its model.
+    GLuint model[3] = {};
+    for (int slot = 0; slot < 3; ++slot) {
+        EntityType single(*rock);
+        single.hasLevelsOfDetail = false;
+        single.models[0] = rock->models[slot];
+        model[slot] = primitivesAt(single, 10.0f);
+    }
+    enum { kLow, kMedium, kHigh };
+    ASSERT_GT(model[kLow], 0u);
+    ASSERT_LT(model[kLow], model[kMedium]);
+    ASSERT_LT(model[kMedium], model[kHigh]);
+
+    struct Case {
+        float r;
+        GLuint drawn;
+    };
+    EntityType type(*rock);
+    for (const Case& c : {Case{10.0f, model[kHigh]}, Case{28.75f, model[kHigh] + model[kMedium]},
+                          Case{50.0f, model[kMedium]}, Case{72.5f, model[kMedium] + model[kLow]},
+                          Case{150.0f, model[kLow]}, Case{275.0f, model[kLow]}, Case{310.0f, 0u}}) {
+        EXPECT_EQ(primitivesAt(type, c.r), c.drawn) << "r " << c.r;
+        EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "r " << c.r;
+        GLboolean depthWrites = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        EXPECT_TRUE(depthWrites) << "r " << c.r;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A red gem above the horizon, against the sky, keeps its place and size while
+// only its collision radius moves it through the far band: it is opaque up to
+// r 275, half there at 287.5, invisible at 300 and not drawn beyond.
+TEST_F(RendererGameGL, ItemsFadeOutTowardsTheFarClip)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto set = std::make_shared<TextureSet>();
+    settle(*renderer, set);
+    const Picture empty = readColor(pooled("DeferredTexture2"));
+
+    const std::shared_ptr<EntityType> gem = registeredType("ItemRed");
+    ASSERT_TRUE(gem);
+    EntityType type(*gem);
+    constexpr float kScale = 2.0f;
+    const auto change = [&](float r, const char* picture) {
+        Placed placed(*scene);
+        Entity& entity = placed.add(&type, 12.0f, 3.5f, 0.0f, kScale);
+        const float distance = cameraDistance(*scene, entity);
+        type.collisionRadius = (distance / r) * (distance / r) / kScale;
+        renderer->render(set, 0.0f);
+        const Picture shown = readColor(pooled("DeferredTexture2"));
+        if (picture)
+            save(shown, picture);
+        float sum = 0.0f;
+        for (std::size_t i = 0; i < shown.pixels.size(); ++i)
+            sum += glm::length(glm::vec3(shown.pixels[i] - empty.pixels[i]));
+        return sum;
+    };
+    const float opaque = change(200.0f, "item-near");
+    ASSERT_GT(opaque, 5.0f) << "the gem shows";
+    struct Case {
+        float r;
+        float alpha;
+    };
+    for (const Case& c : {Case{262.5f, 1.0f}, Case{275.0f, 1.0f}, Case{287.5f, 0.5f}, Case{296.25f, 0.15f},
+                          Case{300.0f, 0.0f}, Case{305.0f, 0.0f}})
+        EXPECT_NEAR(change(c.r, c.r == 287.5f ? "item-half-faded" : nullptr) / opaque, c.alpha, 0.06f)
+            << "r " << c.r;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The objects of a race around the ship, for the eye: the six colour gems, the
+// shimmering black item, shield, life, coin, rocket, rainbow, combo starter,
+// a blocker on the lane and rocks with the stargate beyond. Every one shows,
+// and a spinning rock of a still camera has no motion of its own.
+TEST_F(RendererGameGL, TheObjectsOfARaceShowAroundTheShip)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto set = std::make_shared<TextureSet>();
+    settle(*renderer, set);
+    const Picture empty = readColor(pooled("DeferredTexture2"));
+
+    Placed placed(*scene);
+    struct Item {
+        const char* type;
+        float ahead;
+        float up;
+        float right;
+        float scale;
+    };
+    const std::vector<Item> items = {
+        {"ItemRed", 9.0f, 0.2f, -3.0f, 1.0f},       {"ItemOrange", 9.0f, 0.2f, -1.8f, 1.0f},
+        {"ItemYellow", 9.0f, 0.2f, -0.6f, 1.0f},    {"ItemGreen", 9.0f, 0.2f, 0.6f, 1.0f},
+        {"ItemBlue", 9.0f, 0.2f, 1.8f, 1.0f},       {"ItemPurple", 9.0f, 0.2f, 3.0f, 1.0f},
+        {"ItemBlack", 14.0f, 1.2f, -3.6f, 1.0f},    {"ItemShield", 14.0f, 1.2f, -2.2f, 1.0f},
+        {"ItemLife", 14.0f, 1.2f, -0.8f, 1.0f},     {"ItemCoin", 14.0f, 1.2f, 0.6f, 1.0f},
+        {"ItemRocket", 14.0f, 1.2f, 2.0f, 1.0f},    {"ItemRainbow", 14.0f, 1.2f, 3.4f, 1.0f},
+        {"ItemComboStarter", 20.0f, 2.6f, -3.0f, 1.0f}, {"Blocker", 20.0f, -0.7f, 0.0f, 2.0f},
+        {"Arrow", 20.0f, 2.6f, 3.0f, 2.0f},         {"BackgroundAsteroid4", 60.0f, 14.0f, -22.0f, 2.0f},
+        {"BackgroundAsteroid2", 70.0f, 8.0f, 24.0f, 2.5f}, {"BackgroundStargate", 160.0f, 30.0f, 0.0f, 6.0f},
+    };
+    std::vector<Entity*> entities;
+    for (const Item& item : items) {
+        const std::shared_ptr<EntityType> type = registeredType(item.type);
+        ASSERT_TRUE(type) << item.type;
+        entities.push_back(&placed.add(type.get(), item.ahead, item.up, item.right, item.scale));
+    }
+    Entity& spinning = *entities[15];
+    spinning.setRotationSpeed(30.0f);
+    spinning.setRotationAxis(glm::vec3(0.3f, 1.0f, 0.2f));
+    renderer->render(set, 0.0f);
+    renderer->render(set, 0.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const Picture shown = readColor(pooled("DeferredTexture2"));
+    save(shown, "objects");
+
+    // Each object changes the picture where it stands.
+    const Kit::Scene::Camera& camera = *scene->getCamera();
+    const glm::mat4 clip = camera.getProjectionMatrix() * renderer->mPreviousViewMatrix;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        // Half a unit up the model: on the gems' crowns and the blocker's panel.
+        const glm::vec4 c = clip * entities[k]->getModelMatrix() * glm::vec4(0.0f, 0.5f, 0.0f, 1.0f);
+        const glm::ivec2 at((glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(kWidth, kHeight));
+        // The stargate is a ring: its middle is open.
+        const int reach = k + 1 == items.size() ? 20 : 3;
+        float changed = 0.0f;
+        for (int y = std::max(0, at.y - reach); y <= std::min(kHeight - 1, at.y + reach); ++y)
+            for (int x = std::max(0, at.x - reach); x <= std::min(kWidth - 1, at.x + reach); ++x)
+                changed += glm::length(glm::vec3(shown.at(x, y) - empty.at(x, y)));
+        EXPECT_GT(changed, 0.5f) << items[k].type << " at " << at.x << ", " << at.y;
+    }
+
+    // The spun rock is drawn where its spin of this frame puts it, and so was
+    // it in the previous frame: no smear.
+    const Picture velocity = readColor(pooled("DeferredTexture4"));
+    float largest = 0.0f;
+    for (const glm::vec4& v : velocity.pixels)
+        largest = std::max(largest, glm::length(glm::vec2(v)));
+    EXPECT_LT(largest, 1e-3f);
+}
+
+// Broken types are skipped, each said once, and the objects after them still
+// draw: a rock short of a level of detail, an item without its model or its
+// picture. An unknown material draws like the plain one; a hidden type and an
+// object on another level's lane are held back, one on a wormhole track not.
+TEST_F(RendererGameGL, BrokenTypesAreSkippedOnceAndTheRestIsDrawn)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto set = std::make_shared<TextureSet>();
+    settle(*renderer, set);
+    const GLuint background = entityPrimitives(*renderer);
+
+    const std::shared_ptr<EntityType> gem = registeredType("ItemGreen");
+    const std::shared_ptr<EntityType> rock = registeredType("BackgroundAsteroid3");
+    ASSERT_TRUE(gem && rock);
+    GLuint good = 0;
+    {
+        Placed placed(*scene);
+        placed.add(gem.get(), 10.0f, 1.0f);
+        good = entityPrimitives(*renderer) - background;
+    }
+    ASSERT_GT(good, 0u);
+
+    struct Case {
+        const char* what;
+        std::function<void(EntityType&)> change;
+        bool drawn;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"a rock without its medium model",
+         [&](EntityType& t) {
+             t = *rock;
+             t.models[1] = nullptr;
+         },
+         false, "a model of the entity type"},
+        {"an item without its model", [](EntityType& t) { t.models[0] = nullptr; }, false,
+         "a model of the entity type"},
+        {"an item without its picture", [](EntityType& t) { t.diffuseTexture = nullptr; }, false,
+         "the texture of the entity type"},
+        {"a hidden type", [](EntityType& t) { t.visible = false; }, false, nullptr},
+        {"an unknown material",
+         [](EntityType& t) { t.materialType = static_cast<EntityType::MaterialType>(7); }, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        EntityType broken(*gem);
+        c.change(broken);
+        Placed placed(*scene);
+        placed.add(&broken, 10.0f, -1.0f, -2.0f);
+        placed.add(gem.get(), 10.0f, 1.0f);
+        TestSupport::CapturedStdout log;
+        const GLuint first = entityPrimitives(*renderer) - background;
+        const GLuint second = entityPrimitives(*renderer) - background;
+        EXPECT_EQ(first, second) << c.what;
+        if (c.drawn)
+            EXPECT_GT(first, good) << c.what;
+        else
+            EXPECT_EQ(first, good) << c.what << ": the good item alone";
+        if (c.said) {
+            EXPECT_EQ(log.count(c.said), 1) << c.what << "\n" << log.text();
+        }
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.what;
+    }
+
+    // Objects on lanes show on the ship's level, and on wormhole tracks.
+    Track* curve = scene->mChunks.back()->getTracks().back();
+    Lane* lane = curve->getLanes().at(2);
+    const int level = curve->getLevel();
+    struct LaneCase {
+        int level;
+        int type;
+        bool drawn;
+    };
+    for (const LaneCase& c : {LaneCase{level, curve->getType(), true}, LaneCase{level + 1, curve->getType(), false},
+                              LaneCase{level + 1, -1, true}}) {
+        const int type = curve->getType();
+        curve->setLevel(c.level);
+        curve->setType(c.type);
+        // The course's own objects on that track come and go with it too.
+        const GLuint course = entityPrimitives(*renderer);
+        Placed placed(*scene);
+        glm::mat4 frame = scene->mPlayer->getPositionMatrix();
+        frame[3] -= 10.0f * frame[2];
+        placed.add(std::make_unique<EntityLane>(gem.get(), frame, lane, 0.5f));
+        EXPECT_EQ(entityPrimitives(*renderer) - course, c.drawn ? good : 0u)
+            << "level " << c.level << ", track type " << c.type;
+        curve->setLevel(level);
+        curve->setType(type);
+    }
+}
+
+// The ship hands on the screen positions of its engines, left then right,
+// each twice, below the middle of the picture; while it blinks after a crash
+// the frames that hide it have none, and without lives there are none.
+TEST_F(RendererGameGL, TheShipHandsOnItsEngineFlaresWhenItIsDrawn)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto set = std::make_shared<TextureSet>();
+    settle(*renderer, set);
+    const std::vector<glm::vec2>& flares = renderer->mFlarePositions;
+    ASSERT_EQ(flares.size(), 4u);
+    EXPECT_EQ(flares[0], flares[1]);
+    EXPECT_EQ(flares[2], flares[3]);
+    EXPECT_LT(flares[0].x, flares[2].x) << "left engine first";
+    for (const glm::vec2& flare : flares) {
+        EXPECT_LT(std::abs(flare.x), 0.3f);
+        EXPECT_LT(flare.y, -0.2f) << "the ship sits low in the picture";
+        EXPECT_GT(flare.y, -1.0f);
+    }
+
+    Player& player = *scene->mPlayer;
+    player.mDeathTimer = 2.0f;
+    int shown = 0;
+    int hidden = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        renderer->render(set, 0.05f);
+        EXPECT_TRUE(flares.empty() || flares.size() == 4u) << "frame " << frame;
+        (flares.empty() ? hidden : shown) += 1;
+    }
+    EXPECT_GT(shown, 0) << "the ship blinks";
+    EXPECT_GT(hidden, 0) << "the ship blinks";
+    player.mDeathTimer = 0.0f;
+
+    player.setLives(0);
+    renderer->render(set, 0.05f);
+    EXPECT_TRUE(flares.empty());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
