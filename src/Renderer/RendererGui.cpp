@@ -6,6 +6,7 @@
 #include "Kit/OpenGL/FrameBufferObject.h"
 #include "Kit/Utils/Log.h"
 #include "Renderer/TextureSet.h"
+#include "Settings/Settings.h"
 
 using namespace Kit::OpenGL;
 
@@ -61,4 +62,8 @@ void RendererGui::render(std::shared_ptr<TextureSet> set, float)
     glDisable(GL_CULL_FACE);
     mGuiRenderer->renderObjects(mMenuScreen->mElements);
     glEnable(GL_CULL_FACE);
+    // With -debug the log tells what the screen says, for players' reports and
+    // the end-to-end tests.
+    if (Settings<bool>::the()->get("MODES_DEBUG_ACTIVE"))
+        mScreenReport.frame(*mMenuScreen, GUI::GuiScreenReport::Clock::now());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GUI/GuiScreenReport.h"
 #include "Renderer/Renderer.h"
 
 #include <glm/mat4x4.hpp>
@@ -35,7 +36,9 @@ public:
 
     // Draws the screen's top-level widgets into slot 0, with culling off during
     // the draw and on afterwards. Sets no viewport, blending or depth state.
-    // Nothing in slot 0: nothing is drawn (one warning).
+    // Nothing in slot 0: nothing is drawn (one warning). With the setting
+    // MODES_DEBUG_ACTIVE the screen's texts go to the debug channel
+    // (GUI::GuiScreenReport).
     void render(std::shared_ptr<TextureSet> set, float seconds) override;
     // Points the framebuffer at the texture of slot 0; changes no slot.
     void updateTextures(std::shared_ptr<TextureSet> set) override;
@@ -53,4 +56,5 @@ private:
     std::shared_ptr<GUI::GuiMenuScreen> mMenuScreen;
     std::shared_ptr<GUI::GuiRenderer> mGuiRenderer;
     bool mWarnedEmptyInput = false;
+    GUI::GuiScreenReport mScreenReport;
 };
