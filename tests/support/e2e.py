@@ -112,6 +112,12 @@ class Xvfb:
                 time.sleep(0.05)
         os.close(read_end)
         self.display = ":" + number.decode().strip()
+        # A key held down by a test is one press, as long as it is held: the game
+        # takes every repeat for a new press.
+        d = xdisplay.Display(self.display)
+        d.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
+        d.sync()
+        d.close()
 
     def stop(self):
         if self.process.poll() is None:
@@ -130,9 +136,12 @@ class Session:
     program: the command (default: the game binary from TORUNA_BINARY) and args.
     home: an existing HOME folder to reuse (default: a new empty one).
     display: False runs the program without any X display.
+    prepare: called with the session before the program starts, when HOME and
+    the data folder exist (to put files there or damage them).
     """
 
-    def __init__(self, args=(), program=None, home=None, display=True, env=None, name="run"):
+    def __init__(self, args=(), program=None, home=None, display=True, env=None, name="run",
+                 prepare=None):
         self.workdir = tempfile.mkdtemp(prefix="toruna-e2e-")
         self.artifacts = os.environ.get("TORUNA_ARTIFACTS", os.path.join(self.workdir, "artifacts"))
         os.makedirs(self.artifacts, exist_ok=True)
@@ -160,6 +169,13 @@ class Session:
         environment.update(env or {})
         self.env = environment
 
+        if prepare:
+            try:
+                prepare(self)
+            except BaseException:
+                if self.xvfb:
+                    self.xvfb.stop()
+                raise
         command = list(program) if program else [os.environ["TORUNA_BINARY"]]
         command += list(args)
         self.stdout_path = os.path.join(self.workdir, "stdout.txt")
