@@ -1,6 +1,8 @@
 #!/bin/sh
-# Builds the benchmarks (optimised) and runs them all. Extra arguments go to
-# every benchmark, e.g. ./bench.sh --benchmark_filter=Octree
+# Builds the benchmarks (optimised) and runs them all, then the start-up
+# benchmark of the whole game (bench/game/startup.py, measured from outside).
+# Extra arguments go to every Google benchmark and skip the start-up benchmark,
+# e.g. ./bench.sh --benchmark_filter=Octree
 set -e
 cd "$(dirname "$0")"
 
@@ -18,3 +20,8 @@ for b in ../bench/*; do
     echo "== $(basename "$b")"
     "$b" "$@"
 done
+
+if [ $# -eq 0 ]; then
+    echo "== startup"
+    /usr/bin/python3 ../../bench/game/startup.py --build ..
+fi

@@ -8,6 +8,7 @@
 #include "Restart.h"
 #include "Settings/Settings.h"
 #include "Settings/SettingsStores.h"
+#include "StartupTrace.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -17,6 +18,7 @@
 
 int torunaMain(int argc, char** argv)
 {
+    StartupTrace::begin();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     QCoreApplication application(argc, argv);
@@ -41,6 +43,7 @@ int torunaMain(int argc, char** argv)
 
     // libcurl's global set-up, once, on the main thread before any highscore request.
     OnlineHighscore::initialize();
+    StartupTrace::mark("command line and network library ready");
 
     MainGLFWWindow* window = MainGLFWWindow::instance();
     const bool failed = window->failed();

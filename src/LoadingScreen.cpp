@@ -6,18 +6,42 @@
 #include "Kit/OpenGL/ShaderProgramObjectControl.h"
 #include "Kit/OpenGL/Texture.h"
 #include "Kit/OpenGL/TextureControlFile.h"
+#include "Kit/OpenGL/TextureDataControlFileJPG.h"
 #include "Kit/OpenGL/UniformTexture.h"
 #include "Kit/OpenGL/UniformValue.h"
 #include "Kit/OpenGL/VertexArrayObject.h"
 #include "Kit/OpenGL/VertexArrayObjectControlFile.h"
 #include "Kit/Resource/MultiFileManager.h"
+#include "StartupTrace.h"
 
 using namespace Kit::OpenGL;
 
-LoadingScreen::LoadingScreen()
+namespace {
+const char* const kPicture = "loadingScreen.png";
+}
+
+std::future<std::shared_ptr<TextureData>> LoadingScreen::readPicture()
+{
+    // The reader learns its folder here, on the calling thread.
+    auto reader = std::make_shared<TextureDataControlFileJPG>(kPicture);
+    return std::async(std::launch::async, [reader] {
+        std::shared_ptr<TextureData> picture;
+        if (!reader->load(picture))
+            picture.reset();
+        return picture;
+    });
+}
+
+LoadingScreen::LoadingScreen() : LoadingScreen(readPicture()) {}
+
+LoadingScreen::LoadingScreen(std::future<std::shared_ptr<TextureData>> picture)
 {
     mQuad = VertexArrayObjectControlFile("Quad.obj").create();
-    mTexture = TextureControlFile("loadingScreen.png").create();
+    const std::shared_ptr<TextureData> image = picture.get();
+    StartupTrace::mark("loading picture read");
+    // Shown at its own size: no mipmaps to make.
+    if (image)
+        mTexture = TextureControlFile(kPicture).minFilter(GL_LINEAR).create(*image);
     if (!mQuad || !mTexture)
         return;
     auto program = Kit::Resource::MultiFileManager<ShaderProgram>::the()->get(

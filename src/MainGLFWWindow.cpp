@@ -9,6 +9,7 @@
 #include "LoadingScreen.h"
 #include "MemInfo.h"
 #include "Mouse.h"
+#include "StartupTrace.h"
 #include "Settings/Enum.h"
 #include "Settings/Settings.h"
 #include "StandInStateManager.h"
@@ -121,6 +122,7 @@ void MainGLFWWindow::initializeGL()
         mFailed = true;
         return;
     }
+    StartupTrace::mark("window open");
     if (!Kit::init()) {
         Kit::Utils::error() << "Could not start OpenGL 3.2 in the window." << std::endl;
         mFailed = true;
@@ -129,6 +131,7 @@ void MainGLFWWindow::initializeGL()
     // One vertex array bound from the start, for draws that bring none of their own.
     mDefaultVertexArray = std::make_shared<Kit::OpenGL::VertexArrayObject>(GL_TRIANGLES);
     mDefaultVertexArray->bind();
+    StartupTrace::mark("graphics kit ready");
 
     int width = 0, height = 0;
     glfwGetWindowSize(mWindow, &width, &height);
@@ -144,9 +147,11 @@ void MainGLFWWindow::initializeGL()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    mLoadingScreen = std::make_shared<LoadingScreen>();
+    mLoadingScreen = std::make_shared<LoadingScreen>(std::move(mLoadingPicture));
+    StartupTrace::mark("loading picture loaded");
     mLoadingScreen->draw(width, height);
     glfwSwapBuffers(mWindow);
+    StartupTrace::mark("loading picture shown");
 }
 
 bool MainGLFWWindow::initGLFW()
@@ -157,6 +162,9 @@ bool MainGLFWWindow::initGLFW()
         Kit::Utils::debug() << "Could not initialize glfw" << std::endl;
     } else {
         glfwStarted = true;
+        StartupTrace::mark("window system ready");
+        // Decoded while the window and its OpenGL context are made.
+        mLoadingPicture = LoadingScreen::readPicture();
         glfwDefaultWindowHints();
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);

@@ -3,6 +3,7 @@
 #include "FrameStopwatch.h"
 #include "Settings/Resolution.h"
 
+#include <future>
 #include <memory>
 
 struct GLFWwindow;
@@ -13,6 +14,7 @@ class StateManager;
 
 namespace Kit::OpenGL {
 class VertexArrayObject;
+struct TextureData;
 }
 
 // The single application window with its OpenGL 3.2 context, and the frame
@@ -96,9 +98,12 @@ private:
     std::shared_ptr<Kit::OpenGL::VertexArrayObject> mDefaultVertexArray;
     // Loaded once, shown at the start and by the states that show it.
     std::shared_ptr<LoadingScreen> mLoadingScreen;
+    // The loading picture while a worker thread reads it.
+    std::future<std::shared_ptr<Kit::OpenGL::TextureData>> mLoadingPicture;
     Resolution mLargestMode; // of the monitor's modes; 0 x 0 when it reports none
     bool mFailed = false;
     bool mFirstFrame = true;
+    bool mFrameShown = false;
     bool mCallbacksInstalled = false;
     bool mRefreshRequested = false;
     int mFrameCount = 0;

@@ -7,6 +7,7 @@
 #include "Mouse.h"
 #include "Settings/AttributeManager.h"
 #include "Settings/Settings.h"
+#include "StartupTrace.h"
 #include "StateSystem/StateManager.h"
 
 #include <GL/glew.h>
@@ -92,6 +93,10 @@ void MainGLFWWindow::frame()
     // The Quit button ends the loop from within the update: no swap then.
     if (!quitRequested)
         glfwSwapBuffers(mWindow);
+    if (!mFrameShown) {
+        mFrameShown = true;
+        StartupTrace::mark("first frame shown");
+    }
     glfwPollEvents();
 }
 

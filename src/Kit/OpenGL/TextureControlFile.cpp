@@ -55,6 +55,14 @@ std::shared_ptr<Texture> TextureControlFile::create()
     return texture;
 }
 
+std::shared_ptr<Texture> TextureControlFile::create(const TextureData& decoded)
+{
+    mModificationTime = Base::FileHelpers::getFileModificationTime(mFullFilePath);
+    auto texture = std::make_shared<Texture>(GL_TEXTURE_2D);
+    upload(*texture, decoded);
+    return texture;
+}
+
 bool TextureControlFile::update(std::shared_ptr<Texture>& texture)
 {
     const auto now = Base::FileHelpers::getFileModificationTime(mFullFilePath);

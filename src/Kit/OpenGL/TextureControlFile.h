@@ -27,6 +27,9 @@ public:
     // The texture, or null (with a log line naming the file) when the file is
     // missing, damaged or of a kind no reader handles.
     std::shared_ptr<Texture> create() override;
+    // The texture from this file's image decoded elsewhere (on a worker
+    // thread, say), with this builder's sampling.
+    std::shared_ptr<Texture> create(const TextureData& decoded);
 
     // Reloads the image into the same texture object when the file changed.
     // A failed reload keeps the old image; the file is tried again once it

@@ -1,0 +1,192 @@
+"""Runs the game as a player starts it and watches it from outside: under an
+Xvfb of its own with Mesa's software renderer, OpenAL on its null backend and
+a fresh HOME; finds its window, grabs pictures of it, presses keys and reads
+its resident memory from /proc. Shared by the start-up benchmark and the soak
+script. Every wait is bounded."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "support"))
+
+from e2e import Image, Xvfb, wait_until  # noqa: E402  (path set above)
+from Xlib import X, display as xdisplay  # noqa: E402
+
+__all__ = ["Display", "GameRun", "Image", "wait_until", "load_average", "default_build"]
+
+
+def default_build():
+    """The optimised build that ./bench.sh makes."""
+    return os.path.join(SOURCE, "build-bench")
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return tuple(float(v) for v in f.read().split()[:3])
+
+
+class Display:
+    """An Xvfb and one X connection to it; several runs may use it one after another."""
+
+    def __init__(self, size="1280x1024x24"):
+        self.workdir = tempfile.mkdtemp(prefix="toruna-bench-x-")
+        self.xvfb = Xvfb(self.workdir, size)
+        self.name = self.xvfb.display
+        self.x = xdisplay.Display(self.name)
+
+    def close(self):
+        self.x.close()
+        self.xvfb.stop()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+
+def _settings_files(home, settings):
+    """Writes settings lines ({"settings.j": {"GAME_TIME_TO_DEMOMODE_SECS": "1"}, ...})."""
+    folder = os.path.join(home, ".toruna")
+    os.makedirs(folder, exist_ok=True)
+    for name, values in (settings or {}).items():
+        tag = name.split(".", 1)[1]
+        with open(os.path.join(folder, name), "w") as f:
+            for key in sorted(values):
+                f.write("%s %s %s\n" % (tag, key, values[key]))
+
+
+class GameRun:
+    """One start of the game binary in the data folder, on the given display, with
+    the given HOME (default: a new empty one)."""
+
+    def __init__(self, display, binary, data, args=(), settings=None, log_path=None, env=None,
+                 home=None):
+        self.display = display
+        self.home = home or tempfile.mkdtemp(prefix="toruna-bench-home-")
+        _settings_files(self.home, settings)
+        environment = dict(os.environ)
+        environment.update({
+            "DISPLAY": display.name,
+            "HOME": self.home,
+            "LIBGL_ALWAYS_SOFTWARE": "1",
+            "ALSOFT_DRIVERS": "null",
+        })
+        environment.update(env or {})
+        self.env = environment
+        self.log_path = log_path or os.path.join(self.home, "stdout.txt")
+        self._log = open(self.log_path, "wb")
+        self.window = None
+        self.started = time.monotonic()
+        self.process = subprocess.Popen([binary] + list(args), cwd=data, env=environment,
+                                        stdout=self._log, stderr=subprocess.STDOUT,
+                                        stdin=subprocess.DEVNULL)
+
+    def seconds(self):
+        """Seconds since the program was started."""
+        return time.monotonic() - self.started
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def find_window(self):
+        """The mapped top-level window titled TORUNA, or None."""
+        root = self.display.x.screen().root
+        for child in root.query_tree().children:
+            try:
+                if child.get_wm_name() == "TORUNA" and \
+                        child.get_attributes().map_state == X.IsViewable:
+                    return child
+            except Exception:  # the window went away meanwhile
+                continue
+        return None
+
+    def wait_window(self, timeout):
+        def found():
+            if not self.alive():
+                raise RuntimeError("the game ended (exit %s) before its window appeared:\n%s"
+                                   % (self.process.returncode, self.output()))
+            return self.find_window()
+        self.window = wait_until(found, timeout, "the game's window", interval=0.002)
+        return self.window
+
+    def grab(self, x=0, y=0, width=None, height=None):
+        """The window's pixels (all, or the given rectangle) as an Image."""
+        geometry = self.window.get_geometry()
+        width = geometry.width - x if width is None else width
+        height = geometry.height - y if height is None else height
+        data = self.window.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        rgb = bytearray(width * height * 3)
+        rgb[0::3] = data[2::4]
+        rgb[1::3] = data[1::4]
+        rgb[2::3] = data[0::4]
+        return Image(width, height, rgb)
+
+    def size(self):
+        geometry = self.window.get_geometry()
+        return geometry.width, geometry.height
+
+    def key(self, *keys):
+        """Key strokes as xdotool names ("Return", "Escape", "Down")."""
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(self.window.id)],
+                       env=self.env, timeout=10, check=False, capture_output=True)
+        subprocess.run(["xdotool", "key", "--delay", "80"] + list(keys),
+                       env=self.env, timeout=30, check=True, capture_output=True)
+
+    def memory_kb(self):
+        """(resident now, peak resident) in KB, from /proc; (0, 0) once the program ended."""
+        values = {}
+        try:
+            with open("/proc/%d/status" % self.process.pid) as f:
+                for line in f:
+                    name, _, rest = line.partition(":")
+                    if name in ("VmRSS", "VmHWM"):
+                        values[name] = int(rest.split()[0])
+        except OSError:
+            return 0, 0
+        return values.get("VmRSS", 0), values.get("VmHWM", 0)
+
+    def output(self):
+        if not self._log.closed:
+            self._log.flush()
+        with open(self.log_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def close(self, timeout=30):
+        """Closes the window as a window manager would; returns the exit code (None if it
+        had to be killed)."""
+        code = None
+        if self.alive() and self.window is not None:
+            from Xlib import protocol
+            x = self.display.x
+            protocols = x.intern_atom("WM_PROTOCOLS")
+            delete = x.intern_atom("WM_DELETE_WINDOW")
+            event = protocol.event.ClientMessage(window=self.window, client_type=protocols,
+                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+            self.window.send_event(event, event_mask=0)
+            x.flush()
+        try:
+            code = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(timeout=10)
+        self._log.close()
+        return code
+
+
+def picture_shown(image):
+    """The loading picture (or anything) in the middle of the window."""
+    return sum(image.mean()) > 30
+
+
+def menu_shown(image):
+    """The menu's sky background: the window's edges are no longer black, as they
+    are around the loading picture."""
+    strip = image.mean(0, 0, max(image.width // 8, 1), image.height)
+    return max(strip) > 8

@@ -1,0 +1,167 @@
+#!/usr/bin/python3
+"""Soak run: the game plays demo runs, one after another, for a long time while
+its resident memory is sampled from outside.
+
+The game starts with a fresh HOME whose settings make it start the demo after
+one idle second in the main menu (GAME_TIME_TO_DEMOMODE_SECS 1); a demo ends
+when the autopilot has lost every life, the menu comes back and the next demo
+starts a second later. Every sample reads the resident memory (VmRSS) and
+grabs a picture, to see that the game still draws something new.
+
+The figure that counts is the growth over the run's later part (everything
+after --settle seconds, by default the last 25 of 30 minutes): the last sample
+of that part less its first, next to the least-squares slope over it. The run
+fails when that growth is above --max-growth-mb, when the game printed error
+lines, when it ended early or stopped drawing, or when it did not end cleanly
+(exit code 0) when its window was closed.
+
+Usage: bench/game/soak.py [--minutes 30] [--size 640x480] [--build DIR]
+       (or --binary FILE --data DIR for another build)
+"""
+
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gamerun import Display, GameRun, default_build, load_average  # noqa: E402
+
+
+def slope(points):
+    """Least-squares slope of (x, y) points; 0 for fewer than two."""
+    if len(points) < 2:
+        return 0.0
+    n = float(len(points))
+    mx = sum(x for x, _ in points) / n
+    my = sum(y for _, y in points) / n
+    sxx = sum((x - mx) ** 2 for x, _ in points)
+    sxy = sum((x - mx) * (y - my) for x, y in points)
+    return sxy / sxx if sxx else 0.0
+
+
+def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=None, env=None,
+         log=print):
+    """Runs the soak; returns (passed, report dictionary)."""
+    width, height = size
+    settings = {
+        "settings.j": {"GAME_TIME_TO_DEMOMODE_SECS": "1"},
+        "settings.10Resolution": {"Resolution": "%d %d 8 8 8" % (width, height)},
+    }
+    report = {"samples": [], "problems": [], "load_before": load_average()}
+    with Display() as display:
+        game = GameRun(display, binary, data, settings=settings, env=env)
+        try:
+            game.wait_window(timeout=120)
+            previous = None
+            unchanged = 0
+            start = time.monotonic()
+            next_sample = start
+            while True:
+                now = time.monotonic()
+                if now < next_sample:
+                    time.sleep(min(next_sample - now, 1.0))
+                    if not game.alive():
+                        break
+                    continue
+                elapsed = now - start
+                rss, peak = game.memory_kb()
+                if not game.alive():
+                    break
+                picture = game.grab()
+                moving = previous is None or picture.rgb != previous.rgb
+                unchanged = 0 if moving else unchanged + 1
+                previous = picture
+                sample = {"second": round(elapsed, 1), "rss_mb": rss / 1024.0,
+                          "peak_mb": peak / 1024.0, "moving": moving,
+                          "load": load_average()[0]}
+                report["samples"].append(sample)
+                log("%7.1f s  resident %7.1f MB  peak %7.1f MB  %s  load %.1f"
+                    % (elapsed, sample["rss_mb"], sample["peak_mb"],
+                       "drawing" if moving else "SAME PICTURE", sample["load"]))
+                if unchanged >= 2:
+                    report["problems"].append("the picture stayed the same for %d samples"
+                                              % (unchanged + 1))
+                    break
+                if elapsed >= seconds:
+                    break
+                next_sample += every
+            if artifacts and previous is not None:
+                os.makedirs(artifacts, exist_ok=True)
+                previous.save_png(os.path.join(artifacts, "soak-last.png"))
+            if not game.alive():
+                report["problems"].append("the game ended by itself (exit %s)"
+                                          % game.process.returncode)
+        finally:
+            code = game.close(timeout=120)
+            output = game.output()
+            if artifacts:
+                with open(os.path.join(artifacts, "soak-stdout.txt"), "w") as f:
+                    f.write(output)
+    report["exit"] = code
+    report["errors"] = [line for line in output.splitlines() if line.startswith("Error:")]
+    report["sanitizer"] = [line for line in output.splitlines()
+                           if "Sanitizer" in line and ("ERROR" in line or "runtime error" in line)]
+    if code != 0:
+        report["problems"].append("exit code %s after the window was closed" % code)
+    if report["errors"]:
+        report["problems"].append("%d error lines, the first: %s"
+                                  % (len(report["errors"]), report["errors"][0]))
+    if report["sanitizer"]:
+        report["problems"].append("sanitizer report: %s" % report["sanitizer"][0])
+
+    later = [s for s in report["samples"] if s["second"] >= settle]
+    if len(later) >= 2:
+        report["growth_mb"] = later[-1]["rss_mb"] - later[0]["rss_mb"]
+        report["slope_mb_per_minute"] = 60.0 * slope([(s["second"], s["rss_mb"]) for s in later])
+        report["window_seconds"] = later[-1]["second"] - later[0]["second"]
+        if report["growth_mb"] > max_growth_mb:
+            report["problems"].append(
+                "resident memory grew %.1f MB from %.0f s to %.0f s (bound %.1f MB)"
+                % (report["growth_mb"], later[0]["second"], later[-1]["second"], max_growth_mb))
+    elif not report["problems"]:
+        report["problems"].append("too few samples after %.0f s to measure growth" % settle)
+    report["load_after"] = load_average()
+    return not report["problems"], report
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--build", default=default_build(), help="the optimised build folder")
+    parser.add_argument("--binary", help="the game binary (default: <build>/toruna)")
+    parser.add_argument("--data", help="the data folder (default: <build>/data)")
+    parser.add_argument("--minutes", type=float, default=30.0)
+    parser.add_argument("--every", type=float, default=60.0, help="seconds between samples")
+    parser.add_argument("--settle", type=float, default=None,
+                        help="seconds before growth counts (default: a sixth of the run)")
+    parser.add_argument("--size", default="640x480")
+    parser.add_argument("--max-growth-mb", type=float, default=5.0)
+    parser.add_argument("--artifacts", help="folder for the last picture and the game's output")
+    options = parser.parse_args()
+
+    binary = os.path.abspath(options.binary or os.path.join(options.build, "toruna"))
+    data = os.path.abspath(options.data or os.path.join(options.build, "data"))
+    if not os.path.exists(binary):
+        print("no game binary at %s: run ./bench.sh first" % binary)
+        return 1
+    seconds = options.minutes * 60.0
+    settle = seconds / 6.0 if options.settle is None else options.settle
+    width, height = (int(v) for v in options.size.lower().split("x"))
+    print("soak of %s for %.1f minutes at %dx%d on %d cores, load average %.2f %.2f %.2f"
+          % (binary, options.minutes, width, height, os.cpu_count(), *load_average()))
+    passed, report = soak(binary, data, seconds, options.every, settle, (width, height),
+                          options.max_growth_mb, options.artifacts)
+    if "growth_mb" in report:
+        print("growth over the last %.1f minutes: %+.2f MB (least-squares %+.3f MB per minute)"
+              % (report["window_seconds"] / 60.0, report["growth_mb"],
+                 report["slope_mb_per_minute"]))
+    print("error lines: %d" % len(report["errors"]))
+    for problem in report["problems"]:
+        print("problem: " + problem)
+    print("load average after: %.2f %.2f %.2f" % report["load_after"])
+    print("PASSED" if passed else "FAILED")
+    return 0 if passed else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// Where the start-up time goes, for the log: mark() writes, on the debug
+// channel (so only with "-debug"), one line
+//   "Start-up: <what> at <t> ms (+<d> ms)"
+// with t counted from begin() and d from the mark before. begin() is called
+// once, first thing in the entry point; a mark before it counts from the first
+// mark. Main thread only.
+class StartupTrace
+{
+public:
+    static void begin();
+    static void mark(const std::string& what);
+    // Milliseconds since begin().
+    static double elapsedMilliseconds();
+};
