@@ -23,6 +23,8 @@
 #include "Kit/Resource/MultiFileManager.h"
 #include "Kit/Resource/NameManager.h"
 #include "Kit/Utils/Log.h"
+#include "Renderer/RendererGameCombo.h"
+#include "Renderer/RendererGameShield.h"
 #include "Scene/SceneGame.h"
 #include "Settings/Settings.h"
 #include "World/LoadVao.h"
@@ -120,6 +122,8 @@ RendererGame::RendererGame()
     mNoClipSetting = Settings<bool>::the()->getSetting("CHEATS_NOCLIP");
     mScreenWidthSetting = Settings<unsigned int>::the()->getSetting("GFX_ScreenWidth");
     mScreenHeightSetting = Settings<unsigned int>::the()->getSetting("GFX_ScreenHeight");
+    RendererGameShield::install(*this);
+    RendererGameCombo::install(*this);
 }
 
 RendererGame::~RendererGame() = default;
@@ -373,7 +377,7 @@ void RendererGame::skipOnce(const std::string& what)
 }
 
 void RendererGame::drawWith(const std::shared_ptr<ShaderProgramObject>& program,
-                            const std::shared_ptr<VertexArrayObject>& vao, const char* what)
+                            const std::shared_ptr<const VertexArrayObject>& vao, const char* what)
 {
     if (!hasProgram(program)) {
         skipOnce(std::string("the program of ") + what);

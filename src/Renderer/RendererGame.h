@@ -121,7 +121,7 @@ public:
     // Uses the program and draws the vertex array; says once when either is
     // missing and draws nothing.
     void drawWith(const std::shared_ptr<Kit::OpenGL::ShaderProgramObject>& program,
-                  const std::shared_ptr<Kit::OpenGL::VertexArrayObject>& vao, const char* what);
+                  const std::shared_ptr<const Kit::OpenGL::VertexArrayObject>& vao, const char* what);
     // The program of an entity type's material (the plain entity program for
     // an unknown one).
     const std::shared_ptr<Kit::OpenGL::ShaderProgramObject>& entityProgram(int materialType) const;

@@ -3,9 +3,12 @@
 // marks with their decals) drawn into the G-buffer, read back and saved among
 // the test artifacts; the G-buffer's normal, depth and velocity targets; the
 // track uploader; the world objects with their levels of detail and fades;
-// the ship's engine flares; and the renderer without its data files.
+// the ship's engine flares; the shield, the wormhole entry and the combo
+// display; and the renderer without its data files.
 #include "CapturedStdout.h"
 #include "GLTestEnvironment.h"
+
+#include "Combo/ComboManager.h"
 
 #include "Kit/Kit.h"
 #include "Kit/OpenGL/ArrayBuffer.h"
@@ -25,8 +28,10 @@
 #include "Renderer/ParticleHookup.h"
 #include "Renderer/ParticleSystem.h"
 #include "Renderer/RendererGame.h"
+#include "Renderer/RendererGameCombo.h"
 #include "Renderer/RendererGameLightning.h"
 #include "Renderer/RendererGameParticles.h"
+#include "Renderer/RendererGameShield.h"
 #include "Renderer/TextureSet.h"
 #include "Renderer/TrackUploader.h"
 #include "Scene/GeneratorConfiguration.h"
@@ -47,7 +52,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 #include <filesystem>
@@ -223,6 +230,23 @@ float hueDistance(glm::vec3 a, glm::vec3 b)
     if (ma < 0.15f || mb <= 0.0f)
         return 10.0f;
     return glm::length(a / ma - b / mb);
+}
+
+// Where a camera-space point lands in the picture (pixels, rows bottom-up).
+glm::vec2 toPixel(const glm::mat4& projection, const glm::vec3& eye)
+{
+    const glm::vec4 clip = projection * glm::vec4(eye, 1.0f);
+    return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(kWidth, kHeight);
+}
+
+// The largest change of any channel between two pictures.
+float largestChange(const Picture& a, const Picture& b)
+{
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        for (int c = 0; c < 4; ++c)
+            largest = std::max(largest, std::abs(a.pixels[i][c] - b.pixels[i][c]));
+    return largest;
 }
 
 } // namespace
@@ -967,4 +991,215 @@ TEST_F(RendererGameGL, TheShipHandsOnItsEngineFlaresWhenItIsDrawn)
     renderer->render(set, 0.05f);
     EXPECT_TRUE(flares.empty());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The shield's two shells add their light around the ship while the shield
+// lasts, brighter with more shield life; they leave the normals and the
+// motion of the ship inside alone, and the GL state and matrix stack as they
+// were.
+TEST_F(RendererGameGL, TheShieldShellsShowAroundTheShipWhileTheShieldLasts)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto set = std::make_shared<TextureSet>();
+    Player& player = *scene->mPlayer;
+    player.mShieldLife = 0.0f;
+    settle(*renderer, set);
+    const Picture off = readColor(pooled("DeferredTexture2"));
+    const Picture normalsOff = readColor(pooled("DeferredTexture0"));
+    const Picture velocityOff = readColor(pooled("DeferredTexture4"));
+
+    struct Case {
+        float life;
+        bool shown;
+    };
+    float lightAtTen = 0.0f;
+    for (const Case& c : {Case{0.03f, false}, Case{10.0f, true}, Case{30.0f, true}}) {
+        player.mShieldLife = c.life;
+        renderer->render(set, 0.0f);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.life;
+        const Picture on = readColor(pooled("DeferredTexture2"));
+        float added = 0.0f;
+        int lit = 0;
+        int litBelowCentre = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const glm::vec3 more = glm::vec3(on.at(x, y)) - glm::vec3(off.at(x, y));
+                EXPECT_GE(std::min({more.r, more.g, more.b}), -1e-4f) << "the shells only add light";
+                const float gain = more.r + more.g + more.b;
+                added += std::max(gain, 0.0f);
+                if (gain > 0.03f) {
+                    ++lit;
+                    litBelowCentre += y < kHeight / 2 ? 1 : 0;
+                }
+            }
+        if (!c.shown) {
+            EXPECT_EQ(lit, 0) << "a shield of " << c.life << " s is too faint to draw";
+            continue;
+        }
+        save(on, "shield-" + std::to_string(int(c.life)) + "s");
+        EXPECT_GT(lit, kWidth * kHeight / 20) << "shell around the ship at " << c.life << " s";
+        EXPECT_GT(litBelowCentre, lit / 2) << "the ship, and its shield, sit below the centre";
+        if (c.life == 10.0f)
+            lightAtTen = added;
+        else
+            EXPECT_GT(added, 1.5f * lightAtTen) << "full strength from 20 s of life on";
+        EXPECT_LT(largestChange(readColor(pooled("DeferredTexture0")), normalsOff), 1e-4f) << "normals untouched";
+        EXPECT_LT(largestChange(readColor(pooled("DeferredTexture4")), velocityOff), 1e-4f) << "motion untouched";
+    }
+
+    // Drawn on its own, it hands the state back as it found it.
+    auto& stack = *Kit::Scene::MatrixStack::the();
+    const std::size_t depth = stack.size();
+    renderer->mGBufferFrameBuffer->bind();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    RendererGameShield::renderShield(*renderer, 0.0f);
+    GLboolean writes = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    GLboolean normalMask[4] = {};
+    glGetBooleani_v(GL_COLOR_WRITEMASK, 0, normalMask);
+    EXPECT_TRUE(writes);
+    EXPECT_TRUE(normalMask[0] && normalMask[3]);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(stack.size(), depth);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// With the track after the ship's one a wormhole track, its mouth stands at
+// the wormhole's start, ahead of the ship; with no lane under the ship the
+// search finds nothing and the frame is the same as without the entry.
+TEST_F(RendererGameGL, TheWormholeEntryStandsWhereTheShipsLaneLeadsIntoAWormhole)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto set = std::make_shared<TextureSet>();
+    Track* curve = scene->mChunks.back()->getTracks().at(1);
+    curve->setType(-1);
+    scene->mPlayer->mDelta = 0.85f; // 45 units before the wormhole
+    scene->mPlayer->updatePosition();
+
+    renderer->mHooks.renderWormholeEntry = nullptr;
+    settle(*renderer, set);
+    const Picture without = readColor(pooled("DeferredTexture2"));
+
+    RendererGameShield::install(*renderer);
+    renderer->render(set, 0.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const Picture with = readColor(pooled("DeferredTexture2"));
+    save(with, "wormhole-entry");
+
+    // The mouth is where the wormhole track starts, ahead of the ship.
+    const glm::vec3 start = glm::vec3(curve->getSample(0)[3]);
+    const auto& camera = *scene->getCamera();
+    const glm::vec2 centre = toPixel(camera.getProjectionMatrix(), glm::vec3(camera.getViewMatrix() * glm::vec4(start, 1.0f)));
+    int changed = 0;
+    glm::vec2 sum(0.0f);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (glm::length(with.at(x, y) - without.at(x, y)) > 0.05f) {
+                ++changed;
+                sum += glm::vec2(x, y);
+            }
+    ASSERT_GT(changed, 400) << "no wormhole entry";
+    const glm::vec2 middle = sum / float(changed);
+    EXPECT_LT(glm::distance(middle, centre), kWidth / 8.0f)
+        << "the mouth's middle at " << middle.x << ", " << middle.y << ", the track's start at " << centre.x << ", "
+        << centre.y;
+
+    Lane* lane = scene->mPlayer->mLane;
+    scene->mPlayer->mLane = nullptr;
+    renderer->render(set, 0.0f);
+    scene->mPlayer->mLane = lane;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_LT(largestChange(readColor(pooled("DeferredTexture2")), without), 1e-4f) << "no lane, no entry";
+}
+
+// A combo of lane colours shows in the upper part of the view: the first
+// ring, already filled, in its full lane colour, the one asked for next
+// pulsing, those still to come dim; the signs, the reward and the time bar
+// between and above them. A time limit of 0 leaves the bar out and nothing
+// that is not a number anywhere; a part whose type lacks its model is left
+// out too.
+TEST_F(RendererGameGL, TheComboRingsShowInTheirLaneColoursAndAnEmptyLimitDrawsNoBar)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto set = std::make_shared<TextureSet>();
+    settle(*renderer, set);
+    const Picture without = readColor(pooled("DeferredTexture2"));
+
+    auto combo = ComboManager::the();
+    combo->setSoundPlayer([](const std::string&, float) {});
+    combo->setScene(scene.get());
+    combo->reset();
+    std::srand(11);
+    combo->activate();
+    const std::size_t rings = combo->mTargetComboEntities.size();
+    ASSERT_GE(rings, 3u);
+    const std::vector<unsigned int> colours = {0, 3, 4, 2, 5};
+    combo->mTargetCombo.assign(colours.begin(), colours.begin() + long(rings));
+    EntityType* red = Kit::Resource::NameManager<EntityType>::the()->query("ItemRed").get();
+    ASSERT_TRUE(red);
+    Entity pickup(red, scene->mPlayer->getPositionMatrix());
+    combo->pickedUp(pickup);
+    combo->update(0.7f);
+    combo->update(0.7f); // the copy has flown into the first ring
+    ASSERT_EQ(combo->mCurrentIndex, 1u);
+    ASSERT_TRUE(combo->mVisible && combo->mActive);
+
+    const float timer = RendererGameCombo::sTimer;
+    renderer->render(set, 0.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    if (combo->mReward) {
+        EXPECT_FLOAT_EQ(RendererGameCombo::sTimer, timer + 2.5f) << "the reward turns by a step a frame";
+    }
+    const Picture shown = readColor(pooled("DeferredTexture2"));
+    save(shown, "combo-display");
+
+    const glm::mat4 projection = scene->getCamera()->getProjectionMatrix();
+    float brightness[3] = {};
+    for (unsigned int j = 0; j < 3; ++j) {
+        const glm::vec3 at = glm::vec3(combo->mTargetComboEntities[j]->getPositionMatrix()[3]);
+        const glm::vec2 low = toPixel(projection, at - glm::vec3(0.45f, 0.45f, 0.0f));
+        const glm::vec2 high = toPixel(projection, at + glm::vec3(0.45f, 0.45f, 0.0f));
+        ASSERT_TRUE(low.x >= 0 && low.y >= 0 && high.x < kWidth && high.y < kHeight) << "ring " << j << " in view";
+        const glm::vec3 lane = glm::vec3(scene->getLaneColors()[colours[j]]);
+        int hits = 0;
+        for (int y = int(low.y); y <= int(high.y); ++y)
+            for (int x = int(low.x); x <= int(high.x); ++x) {
+                const glm::vec3 c = glm::vec3(shown.at(x, y));
+                if (glm::length(c - glm::vec3(without.at(x, y))) > 0.05f && hueDistance(c, lane) < 0.35f) {
+                    ++hits;
+                    brightness[j] += std::max({c.r, c.g, c.b});
+                }
+            }
+        EXPECT_GT(hits, 8) << "ring " << j << " in lane colour " << colours[j];
+        brightness[j] /= float(std::max(hits, 1));
+    }
+    EXPECT_GT(brightness[0], 1.8f * brightness[2]) << "a filled ring outshines one still to come";
+
+    // The time bar hangs above the row's middle.
+    const glm::vec3 barAt = glm::vec3(combo->mTimeBar->getPositionMatrix()[3]);
+    const glm::vec2 bar = toPixel(projection, barAt);
+    EXPECT_GT(glm::length(shown.at(int(bar.x), int(bar.y)) - without.at(int(bar.x), int(bar.y))), 0.1f) << "a time bar";
+
+    // No limit: no bar, and every value of the G-buffer a number.
+    combo->mTimeLimit = 0.0f;
+    // A sign whose type lost its model is left out.
+    EntityType bare(1.0f, "", glm::mat4(1.0f), EntityType::MATERIAL_COLORED, glm::vec4(1.0f), -1);
+    combo->mSignEntities.push_back(std::make_unique<Entity>(&bare, combo->mSignEntities.front()->getPositionMatrix()));
+    renderer->render(set, 0.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const Picture empty = readColor(pooled("DeferredTexture2"));
+    save(empty, "combo-display-no-limit");
+    EXPECT_LT(glm::length(empty.at(int(bar.x), int(bar.y)) - without.at(int(bar.x), int(bar.y))), 0.02f)
+        << "no time bar without a limit";
+    for (const char* target : {"DeferredTexture0", "DeferredTexture2", "DeferredTexture4"})
+        for (const glm::vec4& value : readColor(pooled(target)).pixels)
+            ASSERT_TRUE(std::isfinite(value.x + value.y + value.z + value.w)) << target;
+
+    combo->mSignEntities.pop_back();
+    combo->reset();
+    combo->setScene(nullptr);
 }

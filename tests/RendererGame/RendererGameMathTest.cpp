@@ -1,16 +1,25 @@
 // The game renderer's arithmetic: the tracks' level of detail, the distance
 // fades of lanes and decals, the blink of a nearly empty bar, the roll change
 // fed to the background, the chase camera's place, the lane strip's sample
-// counts, the entities' levels of detail and the ship's engine flares.
+// counts, the entities' levels of detail and the ship's engine flares; the
+// fades of the shield and the wormhole entry and the search for the next
+// wormhole; the combo display's size, ring pulse and time bar.
 #include "Renderer/EntityLevelOfDetail.h"
 #include "Renderer/LaneDrawer.h"
 #include "Renderer/RendererGame.h"
+#include "Renderer/RendererGameCombo.h"
+#include "Renderer/RendererGameShield.h"
+#include "World/EntityType.h"
+#include "World/Lane.h"
+#include "World/Track.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 TEST(RendererGameMath, TrackLevelOfDetailFallsWithTheSquareOfDistance)
 {
@@ -211,4 +220,139 @@ TEST(RendererGameMath, EngineFlaresAreCollectedLeftThenRightTwiceEachWhileInFron
         RendererGame::collectEngineFlares(projection * c.shipToCamera, flares);
         EXPECT_TRUE(flares.empty()) << c.what;
     }
+}
+TEST(RendererGameMath, TheShieldFadesOverItsLastTwentySeconds)
+{
+    struct Case {
+        float life;
+        float opacity;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{30.0f, 0.5f}, Case{20.0f, 0.5f}, Case{10.0f, 0.25f}, Case{0.05f, 0.00125f},
+                          // too faint to draw, gone, or damaged: nothing
+                          Case{0.03f, 0.0f}, Case{0.0f, 0.0f}, Case{-4.0f, 0.0f}, Case{nan, 0.0f}})
+        EXPECT_FLOAT_EQ(RendererGameShield::shieldOpacity(c.life), c.opacity) << c.life;
+}
+
+TEST(RendererGameMath, TheWormholeEntryFadesInWithTheDistanceAndOutOnItsLane)
+{
+    struct Case {
+        float distance;
+        bool onLane;
+        float delta;
+        float opacity;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{100.0f, false, 0.0f, 1.0f}, Case{500.0f, false, 0.7f, 1.0f},
+                          Case{650.0f, false, 0.0f, 0.5f}, Case{800.0f, false, 0.0f, 0.0f},
+                          Case{5000.0f, false, 0.0f, 0.0f},
+                          // on the wormhole lane the ship's position fades it out
+                          Case{100.0f, true, 0.05f, 0.5f}, Case{100.0f, true, 0.1f, 0.0f},
+                          Case{100.0f, true, 0.8f, 0.0f}, Case{650.0f, true, 0.05f, 0.25f},
+                          Case{nan, false, 0.0f, 0.0f}, Case{100.0f, true, nan, 0.0f}})
+        EXPECT_NEAR(RendererGameShield::wormholeEntryOpacity(c.distance, c.onLane, c.delta), c.opacity, 1e-5f)
+            << c.distance << (c.onLane ? " on the lane at " : " before it, ") << c.delta;
+}
+
+// The search follows successor links from the ship's lane to the first
+// wormhole track; it copes with no lane, an end, and a chain that loops.
+TEST(RendererGameMath, TheNextWormholeIsFoundAlongTheLaneChainAndTheSearchEnds)
+{
+    std::vector<std::unique_ptr<Track>> tracks;
+    const auto lane = [&](int type) {
+        tracks.push_back(std::make_unique<Track>(nullptr, std::vector<float>{0, 0, 0, 0, 1, 0, 10, 0, 0, 0, 1, 0}, 1,
+                                                 std::vector<unsigned int>{0}, false));
+        tracks.back()->setType(type);
+        return tracks.back()->getLanes().front();
+    };
+    Lane* start = lane(0);
+    Lane* plain = lane(2);
+    Lane* firstWormhole = lane(-1);
+    Lane* secondWormhole = lane(-1);
+    Lane::link(start, plain);
+    Lane::link(plain, firstWormhole);
+    Lane::link(firstWormhole, secondWormhole);
+
+    EXPECT_EQ(RendererGameShield::findWormholeLane(start), firstWormhole) << "only the first counts";
+    EXPECT_EQ(RendererGameShield::findWormholeLane(firstWormhole), firstWormhole) << "the ship's own lane counts";
+    EXPECT_EQ(RendererGameShield::findWormholeLane(nullptr), nullptr);
+
+    Lane* end = lane(0);
+    EXPECT_EQ(RendererGameShield::findWormholeLane(end), nullptr) << "the chain ends without a wormhole";
+
+    // A chain that comes back to itself.
+    Lane* a = lane(0);
+    Lane* b = lane(1);
+    Lane::link(a, b);
+    Lane::link(b, a);
+    EXPECT_EQ(RendererGameShield::findWormholeLane(a), nullptr);
+
+    // A wormhole further away than the search goes is not found.
+    Lane* near = lane(0);
+    Lane* previous = near;
+    for (int i = 0; i < RendererGameShield::kMaxSuccessorSteps + 1; ++i) {
+        Lane* next = lane(0);
+        Lane::link(previous, next);
+        previous = next;
+    }
+    Lane::link(previous, lane(-1));
+    EXPECT_EQ(RendererGameShield::findWormholeLane(near), nullptr);
+}
+
+TEST(RendererGameMath, TheComboDisplayGrowsInAndShrinksAwayAfterAFailure)
+{
+    struct Case {
+        float elapsed;
+        float failTime;
+        float f;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{0.0f, 0.0f, 0.0f}, Case{0.5f, 0.0f, 0.5f}, Case{1.0f, 0.0f, 1.0f},
+                          Case{14.0f, 0.0f, 1.0f}, Case{10.25f, 10.0f, 0.75f}, Case{11.0f, 10.0f, 0.0f},
+                          Case{12.0f, 10.0f, 0.0f}, Case{inf, 0.0f, 0.0f}})
+        EXPECT_FLOAT_EQ(RendererGameCombo::growFactor(c.elapsed, c.failTime), c.f)
+            << c.elapsed << " failed at " << c.failTime;
+}
+
+TEST(RendererGameMath, FilledRingsShineTheCurrentOnePulsesAndTheRestAreDim)
+{
+    EXPECT_FLOAT_EQ(RendererGameCombo::ringBrightness(0, 1, 2.0f), 1.0f);
+    EXPECT_FLOAT_EQ(RendererGameCombo::ringBrightness(2, 1, 2.0f), 0.3f);
+    EXPECT_FLOAT_EQ(RendererGameCombo::ringBrightness(2, 3, 2.0f), 1.0f) << "all collected";
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+        const float k = RendererGameCombo::ringBrightness(1, 1, float(i) * 0.01f);
+        lowest = std::min(lowest, k);
+        highest = std::max(highest, k);
+    }
+    EXPECT_NEAR(lowest, 0.3f, 0.01f);
+    EXPECT_NEAR(highest, 1.0f, 0.01f);
+}
+
+TEST(RendererGameMath, TheTimeBarShrinksWithTheTimeLeftAndIsEmptyWithoutALimit)
+{
+    struct Case {
+        float elapsed;
+        float limit;
+        float width;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{0.0f, 16.0f, 1.0f}, Case{4.0f, 16.0f, 0.75f}, Case{16.0f, 16.0f, 0.0f},
+                          Case{20.0f, 16.0f, 0.0f},
+                          // no limit, a damaged one or a clock that is not a number: empty, never NaN
+                          Case{0.0f, 0.0f, 0.0f}, Case{3.0f, 0.0f, 0.0f}, Case{3.0f, -5.0f, 0.0f},
+                          Case{3.0f, nan, 0.0f}, Case{nan, 16.0f, 0.0f}}) {
+        const float width = RendererGameCombo::timeBarWidth(c.elapsed, c.limit);
+        EXPECT_FALSE(std::isnan(width));
+        EXPECT_FLOAT_EQ(width, c.width) << c.elapsed << " of " << c.limit;
+    }
+}
+
+TEST(RendererGameMath, AComboPartIsDrawnWithItsSingleModelOrItsThirdLevelOfDetail)
+{
+    EntityType none(1.0f, "", glm::mat4(1.0f), EntityType::MATERIAL_COLORED, glm::vec4(1.0f), -1);
+    EXPECT_EQ(RendererGameCombo::displayModel(none), nullptr) << "a type without its model";
+    none.hasLevelsOfDetail = true;
+    EXPECT_EQ(RendererGameCombo::displayModel(none), nullptr) << "levels of detail without models";
 }

@@ -154,14 +154,15 @@ Mesh stargate(int segments)
 
 Mesh wormhole()
 {
-    // A tunnel mouth about the z axis that opens towards -z: outer wall, rounded lip,
-    // and the inner wall (radius 0.45) facing the axis.
+    // A tunnel mouth about the z axis whose lip lies at +z: placed on a track's
+    // first frame (whose z is minus forward) it opens towards the coming ship.
+    // Outer wall, rounded lip, and the inner wall (radius 0.45) facing the axis.
     const std::vector<glm::vec2> profile = {{0.70f, -0.5f}, {0.74f, 0.15f}, {0.73f, 0.34f}, {0.67f, 0.46f},
                                             {0.58f, 0.50f}, {0.50f, 0.45f}, {0.46f, 0.34f}, {0.45f, 0.15f},
                                             {0.45f, -0.5f}};
     Mesh mesh = Shapes::lathe(profile, 48, Shading::Smooth);
     mesh.mapTexCoords(0.0f, 0.0f, 3.0f, 1.0f);
-    return mesh.transform(glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), {1, 0, 0}));
+    return mesh.transform(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {1, 0, 0}));
 }
 
 }

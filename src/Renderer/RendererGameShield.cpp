@@ -1,0 +1,156 @@
+#include "Renderer/RendererGameShield.h"
+
+#include "Kit/OpenGL/GL.h"
+#include "Kit/OpenGL/ShaderProgram.h"
+#include "Kit/OpenGL/ShaderProgramObject.h"
+#include "Kit/OpenGL/Texture.h"
+#include "Kit/OpenGL/UniformTexture.h"
+#include "Kit/OpenGL/VertexArrayObject.h"
+#include "Kit/OpenGL/VertexArrayObjectControlFile.h"
+#include "Kit/Resource/FileManager.h"
+#include "Kit/Scene/Camera.h"
+#include "Kit/Scene/MatrixStack.h"
+#include "Renderer/RendererGame.h"
+#include "Scene/Player.h"
+#include "Scene/SceneGame.h"
+#include "World/Lane.h"
+#include "World/Track.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+using Kit::Scene::MatrixStack;
+
+namespace {
+
+constexpr int kWormholeTrackType = -1;
+
+glm::mat4 turn(float degrees, const glm::vec3& axis)
+{
+    return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), glm::normalize(axis));
+}
+
+} // namespace
+
+void RendererGameShield::install(RendererGame& renderer)
+{
+    renderer.mHooks.renderShield = &RendererGameShield::renderShield;
+    renderer.mHooks.renderWormholeEntry = &RendererGameShield::renderWormholeEntry;
+}
+
+float RendererGameShield::shieldOpacity(float shieldLife)
+{
+    const float a = shieldLife / kShieldOpacityDivisor;
+    if (a >= kShieldOpacityCap)
+        return kShieldOpacityCap;
+    // Also catches a life that is not a number.
+    if (!(a >= kVisibilityFloor))
+        return 0.0f;
+    return a;
+}
+
+Lane* RendererGameShield::findWormholeLane(Lane* lane)
+{
+    for (int step = 0; lane && step <= kMaxSuccessorSteps; ++step, lane = lane->getSuccessor()) {
+        const Track* track = lane->getTrack();
+        if (track && track->getType() == kWormholeTrackType)
+            return lane;
+    }
+    return nullptr;
+}
+
+float RendererGameShield::wormholeEntryOpacity(float distance, bool onWormholeLane, float delta)
+{
+    float alpha = std::clamp(1.0f - (distance - kEntryFullDistance) / kEntryFadeLength, 0.0f, 1.0f);
+    if (onWormholeLane)
+        alpha *= std::clamp(1.0f - kEntryFadeOutRate * delta, 0.0f, 1.0f);
+    // Also catches a distance or position that is not a number.
+    return alpha >= kVisibilityFloor ? alpha : 0.0f;
+}
+
+void RendererGameShield::renderShield(RendererGame& renderer, float)
+{
+    const std::shared_ptr<SceneGame>& scene = renderer.getScene();
+    if (!scene || !scene->mPlayer)
+        return;
+    const Player& player = *scene->mPlayer;
+    const float alpha = shieldOpacity(player.getShieldLife());
+    if (alpha <= 0.0f)
+        return;
+
+    // The model takes the attribute locations of the coloured program; the
+    // kit keeps it by file name, so only the first frame loads it.
+    Kit::OpenGL::VertexArrayObjectControlFile control("sphere_low.obj");
+    const auto& program = renderer.mColoredProgram;
+    if (program && program->getShaderProgram())
+        control.attributeLocations(program->getShaderProgram()->getAttributeLocations());
+    const std::shared_ptr<Kit::OpenGL::VertexArrayObject> sphere =
+        Kit::Resource::FileManager<Kit::OpenGL::VertexArrayObject>::the()->get(control);
+    std::shared_ptr<Kit::OpenGL::Texture> hexagons = RendererGame::texture("Shield.png");
+    if (!hexagons) {
+        renderer.skipOnce("the shield's texture \"Shield.png\"");
+        return;
+    }
+
+    // The shells add light to the colour only: their normals and motion would
+    // spoil those of the ship inside them.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glColorMaski(0, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glColorMaski(2, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+
+    renderer.mUniformSamplerTexture->setValue(hexagons);
+    renderer.mUniformColor->setValue(glm::vec4(alpha));
+
+    MatrixStack& stack = *MatrixStack::the();
+    stack.push(player.getModelMatrix() * glm::scale(glm::mat4(1.0f), glm::vec3(kShieldScale)));
+    const float clock = scene->mTime;
+    for (const glm::mat4& shell : {turn(clock * 20.0f, {1.0f, 0.5f, 0.3f}), turn(clock * 5.0f + 214.0f, {0.0f, 1.0f, -0.3f})}) {
+        stack.push(shell);
+        renderer.setStandardMatrixUniforms(renderer.mPreviousShipModelMatrix);
+        renderer.drawWith(program, sphere, "the shield");
+        stack.pop();
+    }
+    stack.pop();
+
+    glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glColorMaski(2, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void RendererGameShield::renderWormholeEntry(RendererGame& renderer, float)
+{
+    const std::shared_ptr<SceneGame>& scene = renderer.getScene();
+    if (!scene || !scene->mPlayer || !scene->getCamera())
+        return;
+    const Player& player = *scene->mPlayer;
+    Lane* lane = findWormholeLane(player.mLane);
+    if (!lane)
+        return;
+    const Track& wormhole = *lane->getTrack();
+    if (wormhole.getPolylineResolution() == 0)
+        return;
+    const glm::mat4 start = wormhole.getSample(0);
+    const float distance = glm::distance(player.getPositionVector(), glm::vec3(start[3]));
+    const float alpha = wormholeEntryOpacity(distance, lane == player.mLane, player.mDelta);
+    if (alpha <= 0.0f)
+        return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+    glBlendColor(1.0f, 1.0f, 1.0f, alpha);
+
+    const glm::mat4 model = start * glm::scale(glm::mat4(1.0f), glm::vec3(kEntryScale));
+    MatrixStack& stack = *MatrixStack::the();
+    stack.push(model);
+    // The entry stands still in the world: last frame it was where it is now,
+    // at its full size.
+    renderer.setStandardMatrixUniforms(model);
+    renderer.drawWith(renderer.mWormholeEntryProgram, renderer.mWormholeVao, "the wormhole entry");
+    stack.pop();
+
+    glDisable(GL_BLEND);
+}
