@@ -249,6 +249,16 @@ float largestChange(const Picture& a, const Picture& b)
     return largest;
 }
 
+// Forgets every shader, texture, model and buffer the kit has loaded, so that
+// the next use reads the files of the current folder.
+void clearKitCaches()
+{
+    Kit::Resource::MultiFileManager<Kit::OpenGL::ShaderProgram>::the()->clear();
+    Kit::Resource::FileManager<Texture>::the()->clear();
+    Kit::Resource::FileManager<Kit::OpenGL::VertexArrayObject>::the()->clear();
+    Kit::Resource::FileManager<Kit::OpenGL::ArrayBuffer>::the()->clear();
+}
+
 } // namespace
 
 TEST_F(RendererGameGL, TheTestSceneDrawsSkyLanesShipAndContainersWithoutAnOpenGLError)
@@ -482,14 +492,8 @@ TEST_F(RendererGameGL, MissingDataFilesLeaveEveryDrawSkippedWithoutACrash)
     fs::create_directories(empty);
     const fs::path data = fs::current_path();
     auto scene = makeScene();
-    const auto clearCaches = [] {
-        Kit::Resource::MultiFileManager<Kit::OpenGL::ShaderProgram>::the()->clear();
-        Kit::Resource::FileManager<Texture>::the()->clear();
-        Kit::Resource::FileManager<Kit::OpenGL::VertexArrayObject>::the()->clear();
-        Kit::Resource::FileManager<Kit::OpenGL::ArrayBuffer>::the()->clear();
-    };
     fs::current_path(empty);
-    clearCaches();
+    clearKitCaches();
     {
         auto renderer = makeRenderer(scene);
         EXPECT_FALSE(renderer->mLaneDrawer.mShaderProgram);
@@ -501,7 +505,7 @@ TEST_F(RendererGameGL, MissingDataFilesLeaveEveryDrawSkippedWithoutACrash)
     while (glGetError() != GL_NO_ERROR) {
     }
     fs::current_path(data);
-    clearCaches();
+    clearKitCaches();
 }
 
 TEST_F(RendererGameGL, DecalsLieOnTheirLanesInTheLaneLayer)
@@ -1107,6 +1111,14 @@ TEST_F(RendererGameGL, TheWormholeEntryStandsWhereTheShipsLaneLeadsIntoAWormhole
         << "the mouth's middle at " << middle.x << ", " << middle.y << ", the track's start at " << centre.x << ", "
         << centre.y;
 
+    // Drawn on its own, it leaves blending off and the matrix stack as it was.
+    auto& stack = *Kit::Scene::MatrixStack::the();
+    const std::size_t depth = stack.size();
+    renderer->mGBufferFrameBuffer->bind();
+    RendererGameShield::renderWormholeEntry(*renderer, 0.0f);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(stack.size(), depth);
+
     Lane* lane = scene->mPlayer->mLane;
     scene->mPlayer->mLane = nullptr;
     renderer->render(set, 0.0f);
@@ -1202,4 +1214,46 @@ TEST_F(RendererGameGL, TheComboRingsShowInTheirLaneColoursAndAnEmptyLimitDrawsNo
     combo->mSignEntities.pop_back();
     combo->reset();
     combo->setScene(nullptr);
+}
+
+// Without their data the shield, the wormhole entry and the combo display are
+// left out, each said once however many frames go by, and the frames go on.
+TEST_F(RendererGameGL, WithoutTheirDataTheShieldTheEntryAndTheComboAreSkippedAndSaidOnce)
+{
+    const fs::path empty = sFolder.parent_path() / "renderer-game-empty";
+    fs::create_directories(empty);
+    const fs::path data = fs::current_path();
+    auto scene = makeScene();
+    scene->mChunks.back()->getTracks().at(1)->setType(-1);
+    scene->mPlayer->mDelta = 0.85f;
+    scene->mPlayer->updatePosition();
+    scene->mPlayer->mShieldLife = 30.0f;
+    fs::current_path(empty);
+    clearKitCaches();
+    {
+        // Made here, the combo's own types have no models either.
+        auto combo = ComboManager::the();
+        combo->setSoundPlayer([](const std::string&, float) {});
+        combo->setScene(scene.get());
+        combo->activate();
+        combo->update(0.5f);
+        ASSERT_TRUE(combo->mVisible);
+
+        TestSupport::CapturedStdout log;
+        auto renderer = makeRenderer(scene);
+        auto set = std::make_shared<TextureSet>();
+        for (int frame = 0; frame < 3; ++frame)
+            renderer->render(set, 0.016f);
+        EXPECT_EQ(set->mTextures[TextureSet::eColor], pooled("DeferredTexture2")) << "the frame still hands on";
+        for (const char* said : {"the shield's texture \"Shield.png\" is missing", "the wormhole entry is missing",
+                                 "the combo's ring is missing", "the combo's sign is missing",
+                                 "the combo's time bar is missing"})
+            EXPECT_EQ(log.count(said), 1) << said << "\n" << log.text();
+        combo->reset();
+        combo->setScene(nullptr);
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    fs::current_path(data);
+    clearKitCaches();
 }
