@@ -26,6 +26,8 @@ using Kit::Scene::MatrixStack;
 namespace {
 
 constexpr int kWormholeTrackType = -1;
+// The energy field's colour at full opacity.
+const glm::vec3 kShieldTint(0.45f, 0.85f, 1.0f);
 
 glm::mat4 turn(float degrees, const glm::vec3& axis)
 {
@@ -103,7 +105,12 @@ void RendererGameShield::renderShield(RendererGame& renderer, float)
     glColorMaski(2, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
 
     renderer.mUniformSamplerTexture->setValue(hexagons);
-    renderer.mUniformColor->setValue(glm::vec4(alpha));
+    // The coloured program takes its hue from the colour: the field's cyan,
+    // scaled by the opacity. It shines by itself, so no highlight stays on
+    // the ship when the field has faded.
+    renderer.mUniformColor->setValue(glm::vec4(kShieldTint * alpha, alpha));
+    const float glow = renderer.mUniformGlow->getValue();
+    renderer.mUniformGlow->setValue(1.0f);
 
     MatrixStack& stack = *MatrixStack::the();
     stack.push(player.getModelMatrix() * glm::scale(glm::mat4(1.0f), glm::vec3(kShieldScale)));
@@ -115,6 +122,7 @@ void RendererGameShield::renderShield(RendererGame& renderer, float)
         stack.pop();
     }
     stack.pop();
+    renderer.mUniformGlow->setValue(glow);
 
     glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glColorMaski(2, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
