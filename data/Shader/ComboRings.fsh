@@ -3,8 +3,8 @@
 // The combo display as glowing glass: the rings shine in their lane colour
 // (uColor, already dimmed for the slots still to come), the signs and the
 // time bar in a cool silver. A fixed light from the upper left of the view
-// gives them a highlight, and their edges light up, so that they stand out
-// over any background. They do not mirror the scene.
+// gives them a highlight, and their edges light up, so that even a dim ring
+// stands out over any background. They do not mirror the scene.
 in vec3 vEyePosition;
 in vec3 vEyeNormal;
 in vec4 vClip;
@@ -31,8 +31,13 @@ void main()
     float highlight = pow(max(dot(n, h), 0.0), 40.0);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 2.0);
 
+    // Its hue at full strength: a floor of light, so that a dim ring still
+    // reads against a dark sky.
+    vec3 hue = strength > 1e-4 ? base / strength : vec3(0.0);
+
     vec3 color = base * (0.55 + 0.45 * diffuse)          // the glass's own glow
                + base * rim * 0.9                         // bright edges
+               + hue * (0.1 + 0.15 * rim)
                + vec3(highlight) * (0.25 + 0.75 * strength);
 
     fFragDataColor = vec4(color, 1.0);
