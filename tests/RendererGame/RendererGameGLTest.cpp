@@ -1106,6 +1106,14 @@ TEST_F(RendererGameGL, TheWormholeEntryStandsWhereTheShipsLaneLeadsIntoAWormhole
                 sum += glm::vec2(x, y);
             }
     ASSERT_GT(changed, 400) << "no wormhole entry";
+    // The mouth stands still, at its full size in both frames: seen from a
+    // still camera it does not move.
+    const Picture motion = readColor(pooled("DeferredTexture4"));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (glm::length(with.at(x, y) - without.at(x, y)) > 0.05f) {
+                ASSERT_LT(glm::length(glm::vec2(motion.at(x, y))), 1e-3f) << "the entry moves at " << x << ", " << y;
+            }
     const glm::vec2 middle = sum / float(changed);
     EXPECT_LT(glm::distance(middle, centre), kWidth / 8.0f)
         << "the mouth's middle at " << middle.x << ", " << middle.y << ", the track's start at " << centre.x << ", "
@@ -1169,6 +1177,7 @@ TEST_F(RendererGameGL, TheComboRingsShowInTheirLaneColoursAndAnEmptyLimitDrawsNo
     const Picture shown = readColor(pooled("DeferredTexture2"));
     save(shown, "combo-display");
 
+    const Picture motion = readColor(pooled("DeferredTexture4"));
     const glm::mat4 projection = scene->getCamera()->getProjectionMatrix();
     float brightness[3] = {};
     for (unsigned int j = 0; j < 3; ++j) {
@@ -1178,15 +1187,19 @@ TEST_F(RendererGameGL, TheComboRingsShowInTheirLaneColoursAndAnEmptyLimitDrawsNo
         ASSERT_TRUE(low.x >= 0 && low.y >= 0 && high.x < kWidth && high.y < kHeight) << "ring " << j << " in view";
         const glm::vec3 lane = glm::vec3(scene->getLaneColors()[colours[j]]);
         int hits = 0;
+        int moving = 0;
         for (int y = int(low.y); y <= int(high.y); ++y)
             for (int x = int(low.x); x <= int(high.x); ++x) {
                 const glm::vec3 c = glm::vec3(shown.at(x, y));
                 if (glm::length(c - glm::vec3(without.at(x, y))) > 0.05f && hueDistance(c, lane) < 0.35f) {
                     ++hits;
                     brightness[j] += std::max({c.r, c.g, c.b});
+                    // The display hangs still before the camera, whatever the view.
+                    moving += glm::length(glm::vec2(motion.at(x, y))) < 1e-3f ? 0 : 1;
                 }
             }
         EXPECT_GT(hits, 8) << "ring " << j << " in lane colour " << colours[j];
+        EXPECT_EQ(moving, 0) << "ring " << j << " moves";
         brightness[j] /= float(std::max(hits, 1));
     }
     EXPECT_GT(brightness[0], 1.8f * brightness[2]) << "a filled ring outshines one still to come";
