@@ -10,8 +10,12 @@
 #include "World/EntityType.h"
 #include "World/Lane.h"
 
+#include <glm/glm.hpp>
+
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 float ControlAutoPilot::timeWentBy = 0.0f;
 
@@ -29,6 +33,8 @@ constexpr int kProbeSteps = 10;
 // Seconds per probe step at speed 1: 5 units along the lane.
 constexpr float kProbeStep = 5.0f;
 constexpr int kMovesPerStep = 5;
+// Slack around the probe's box for the rounding of the contact test.
+constexpr float kBoxMargin = 1.0f;
 
 } // namespace
 
@@ -55,27 +61,52 @@ int blockerCloseby(const std::shared_ptr<SceneGame>& scene, bool left, bool righ
     else if (right)
         lane = lane->getRight() ? lane->getRight() : lane;
 
-    EntityLane probe(player.getEntityType(), player.getPositionMatrix(), lane, player.mDelta);
-    probe.setScale(player.getScale());
-    probe.mSpeed = 1.0f;
-    probe.mAcceleration = 0.0f;
-    probe.mMaxSpeed = 1.0f;
-    probe.mTimer = 0.0f;
+    const auto makeProbe = [&player, lane] {
+        auto probe = std::make_unique<EntityLane>(player.getEntityType(), player.getPositionMatrix(), lane,
+                                                  player.mDelta);
+        probe->setScale(player.getScale());
+        probe->mSpeed = 1.0f;
+        probe->mAcceleration = 0.0f;
+        probe->mMaxSpeed = 1.0f;
+        probe->mTimer = 0.0f;
+        return probe;
+    };
 
-    // A copy: nothing here may change the scene's list.
-    const std::vector<Entity*> colliders = scene->mColliders;
+    // The box around every place the probe will be. Only the blockers that
+    // can reach into it are tested move by move: the scene holds thousands of
+    // colliders, the probe's path passes a handful.
+    std::unique_ptr<EntityLane> probe = makeProbe();
+    glm::vec3 low = probe->getPositionVector();
+    glm::vec3 high = low;
+    for (int move = 0; move < kProbeSteps * kMovesPerStep; ++move) {
+        probe->update(kProbeStep / kMovesPerStep);
+        low = glm::min(low, probe->getPositionVector());
+        high = glm::max(high, probe->getPositionVector());
+    }
+    const float probeRadius = CollisionDetection::radius(*probe);
+    std::vector<Entity*> blockers;
+    for (Entity* collider : scene->mColliders) {
+        const EntityType* type = collider ? collider->getEntityType() : nullptr;
+        if (!type || type->getColor() != kBlockerColor)
+            continue;
+        const glm::vec3 at = collider->getPositionVector();
+        const glm::vec3 reach(probeRadius + CollisionDetection::radius(*collider) + kBoxMargin);
+        if (glm::all(glm::greaterThanEqual(at, low - reach)) && glm::all(glm::lessThanEqual(at, high + reach)))
+            blockers.push_back(collider);
+    }
+    if (blockers.empty())
+        return ControlAutoPilot::kNoBlocker;
+
+    probe = makeProbe();
     std::vector<Entity*> hits;
     // Each 5-unit step is swept in 1-unit moves: a probe of the ship's size
     // tested only at the step's end would pass by blockers between two steps.
     for (int i = 0; i < kProbeSteps; ++i) {
         for (int move = 0; move < kMovesPerStep; ++move) {
-            probe.update(kProbeStep / kMovesPerStep);
-            CollisionDetection::check(&probe, colliders, hits);
-            for (const Entity* hit : hits) {
-                const EntityType* type = hit->getEntityType();
-                if (type && type->getColor() == kBlockerColor)
-                    return i;
-            }
+            probe->update(kProbeStep / kMovesPerStep);
+            CollisionDetection::check(probe.get(), blockers, hits);
+            if (!hits.empty())
+                return i;
         }
     }
     return ControlAutoPilot::kNoBlocker;

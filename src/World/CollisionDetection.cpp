@@ -15,11 +15,7 @@ struct Sphere
 
 Sphere sphereOf(const Entity& e)
 {
-    const glm::vec3 scale = e.getScale();
-    const float m = std::max(std::max(scale.x, scale.y), scale.z);
-    const EntityType* type = e.getEntityType();
-    const float radius = type ? type->collisionRadius : 0.0f;
-    return Sphere{e.getPositionVector(), m == 0.0f ? radius : radius * m};
+    return Sphere{e.getPositionVector(), CollisionDetection::radius(e)};
 }
 
 template <typename List>
@@ -41,6 +37,15 @@ void checkAll(const Entity* probe, const List& candidates, List& hits)
 }
 
 } // namespace
+
+float CollisionDetection::radius(const Entity& entity)
+{
+    const glm::vec3 scale = entity.getScale();
+    const float m = std::max(std::max(scale.x, scale.y), scale.z);
+    const EntityType* type = entity.getEntityType();
+    const float radius = type ? type->collisionRadius : 0.0f;
+    return m == 0.0f ? radius : radius * m;
+}
 
 void CollisionDetection::check(const Entity* probe, const std::list<Entity*>& candidates, std::list<Entity*>& hits)
 {

@@ -15,4 +15,6 @@ public:
     // candidate order; null candidates are skipped. A null probe hits nothing.
     static void check(const Entity* probe, const std::list<Entity*>& candidates, std::list<Entity*>& hits);
     static void check(const Entity* probe, const std::vector<Entity*>& candidates, std::vector<Entity*>& hits);
+    // The radius of the entity's contact sphere.
+    static float radius(const Entity& entity);
 };
