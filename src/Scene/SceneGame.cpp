@@ -182,20 +182,20 @@ void SceneGame::initLuaScene()
 
     auto first = std::make_unique<Chunk>(this, glm::vec3(0.0f), glm::vec3(kChunkLength));
     first->setLinkedChunk(start.get());
-    fillChunk(*first, configuration);
+    fillChunk(*first, configuration, true);
 
     mChunks.push_back(start.release());
     mChunks.push_back(first.release());
 }
 
-void SceneGame::fillChunk(Chunk& chunk, GeneratorConfiguration& configuration)
+bool SceneGame::fillChunk(Chunk& chunk, GeneratorConfiguration& configuration, bool entities)
 {
     if (mChunkFiller) {
         mChunkFiller(chunk, configuration);
-        return;
+        return true;
     }
     TrackGenerator generator(configuration);
-    generator.fillChunk(chunk);
+    return generator.fillChunk(chunk, entities);
 }
 
 void SceneGame::createParticleSystems()
@@ -234,6 +234,13 @@ void SceneGame::reset()
 
 void SceneGame::createChunk()
 {
+    finishChunk();
+    beginChunk(false);
+    finishChunk();
+}
+
+void SceneGame::beginChunk(bool laterEntities)
+{
     if (mChunks.empty())
         return;
     Chunk* last = mChunks.back();
@@ -254,19 +261,39 @@ void SceneGame::createChunk()
         mChunksToLevel = mLevelPeriod;
     }
 
-    fillChunk(*chunk, configuration);
+    const bool hasEntities = fillChunk(*chunk, configuration, !laterEntities);
     Chunk* added = chunk.release();
     mChunks.push_back(added);
+    mUnfinished = UnfinishedChunk{added, last, configuration, hasEntities};
+}
 
-    clearAsteroidsInTracks(last, this);
-    clearAsteroidsInTracks(added, this);
+void SceneGame::advanceChunk()
+{
+    if (!mUnfinished)
+        return;
+    UnfinishedChunk& work = *mUnfinished;
+    if (!work.hasEntities) {
+        TrackGenerator generator(work.configuration);
+        generator.generateEntities(*work.chunk);
+        work.hasEntities = true;
+        return;
+    }
 
+    clearAsteroidsInTracks(work.previous, this);
+    clearAsteroidsInTracks(work.chunk, this);
     std::vector<Entity*> asteroids;
     for (Entity* entity : mFreeEntities)
         if (entity && entity->getEntityType() && entity->getEntityType()->colorCode == kBackgroundAsteroidCode)
             asteroids.push_back(entity);
     for (Entity* entity : asteroids)
         deleteEntity(entity, true);
+    mUnfinished.reset();
+}
+
+void SceneGame::finishChunk()
+{
+    while (mUnfinished)
+        advanceChunk();
 }
 
 Chunk* SceneGame::getPlayerChunk() const
@@ -276,6 +303,7 @@ Chunk* SceneGame::getPlayerChunk() const
 
 void SceneGame::updateChunks()
 {
+    finishChunk();
     Chunk* shipChunk = getPlayerChunk();
     if (!shipChunk || mChunks.empty())
         return;
@@ -288,6 +316,32 @@ void SceneGame::updateChunks()
     if (mChunks.size() > kMaxHeldChunks && mChunks.front() != shipChunk)
         dropFrontChunk();
 
+    for (Chunk* chunk : mChunks)
+        chunk->updateAnimationEntities();
+    updateAnimationEntities();
+}
+
+void SceneGame::streamChunks()
+{
+    Chunk* shipChunk = getPlayerChunk();
+    if (mUnfinished) {
+        const std::int64_t gap = shipChunk ? static_cast<std::int64_t>(mUnfinished->chunk->getId()) -
+                                                 static_cast<std::int64_t>(shipChunk->getId())
+                                           : 0;
+        if (gap <= 1)
+            finishChunk();
+        else
+            advanceChunk();
+    } else if (shipChunk && !mChunks.empty()) {
+        const std::int64_t ahead =
+            static_cast<std::int64_t>(mChunks.back()->getId()) - static_cast<std::int64_t>(shipChunk->getId());
+        if (ahead >= 0 && ahead <= 2)
+            beginChunk(true);
+        else if (mChunks.size() > kMaxHeldChunks && mChunks.front() != shipChunk)
+            dropFrontChunk();
+    }
+    if (!shipChunk || mChunks.empty())
+        return;
     for (Chunk* chunk : mChunks)
         chunk->updateAnimationEntities();
     updateAnimationEntities();
@@ -360,6 +414,8 @@ void SceneGame::updateAnimationEntities()
 
 void SceneGame::killAllLanesWithColor(unsigned int color)
 {
+    // An unfinished chunk gets its entities first, as if it had been made at once.
+    finishChunk();
     const std::vector<Lane*> lanes = mLanes;
     for (Lane* lane : lanes) {
         if (lane->getColor() != color)
@@ -378,6 +434,7 @@ void SceneGame::killAllLanesWithColor(unsigned int color)
 
 void SceneGame::killGreenLanes()
 {
+    finishChunk();
     for (Chunk* chunk : mChunks)
         chunk->removeLanesWithColor(kGreen);
     killAllLanesWithColor(kGreen);

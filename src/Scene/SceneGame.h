@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Scene/GeneratorConfiguration.h"
 #include "Scene/GridPlane.h"
 #include "Scene/Scene.h"
 #include "Scene/SceneGameHooks.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Chunk;
@@ -23,7 +25,6 @@ class Lane;
 class Lightning;
 class ParticleEmitter;
 class Player;
-struct GeneratorConfiguration;
 
 // The game world of one run: the camera, the Player and its control slots, the
 // particle systems, and the endless track, streamed chunk by chunk. While the
@@ -68,6 +69,15 @@ public:
 
     // Once per frame: creates and drops chunks, moves the animated entities.
     void updateChunks();
+    // Once per frame in play: as updateChunks, but a new chunk's work is
+    // spread over frames, one step a frame: its tracks, then its entities,
+    // then the asteroid clearing; the oldest chunk goes in a frame without
+    // such work. The course comes out the same. A chunk the ship comes within
+    // one chunk of is finished at once, so the ship never meets a bare one.
+    void streamChunks();
+    // Does at once what is left of the newest chunk's work.
+    void finishChunk();
+    bool hasUnfinishedChunk() const { return mUnfinished.has_value(); }
     // Appends one generated chunk.
     void createChunk();
 
@@ -143,8 +153,24 @@ private:
     // Deletes the bolts and the lane entities held elsewhere that refer to the chunk's tracks.
     void releaseReferencesTo(Chunk* chunk);
     void createParticleSystems();
-    void fillChunk(Chunk& chunk, GeneratorConfiguration& configuration);
+    // Fills the chunk; with entities false the generator may leave them for
+    // later. True when the chunk has its entities.
+    bool fillChunk(Chunk& chunk, GeneratorConfiguration& configuration, bool entities);
+    // Appends a new chunk with its tracks (and its entities unless laterEntities);
+    // the rest of its work is left in mUnfinished.
+    void beginChunk(bool laterEntities);
+    // One step of the unfinished chunk's work.
+    void advanceChunk();
 
+    // The newest chunk while work on it is left.
+    struct UnfinishedChunk {
+        Chunk* chunk;
+        // The chunk before it, whose asteroids are cleared with its own.
+        Chunk* previous;
+        GeneratorConfiguration configuration;
+        bool hasEntities;
+    };
+    std::optional<UnfinishedChunk> mUnfinished;
     std::shared_ptr<EntityResourceLoader> mResourceLoader;
     ChunkFiller mChunkFiller;
     // The entity types registered at start-up. A later scene registers new ones

@@ -261,7 +261,7 @@ void TrackGenerator::smoothChunk(GeneratorChunk& chunk)
     chunk.mMaxZ = high.z;
 }
 
-void TrackGenerator::fillChunk(Chunk& chunk)
+bool TrackGenerator::fillChunk(Chunk& chunk, bool entities)
 {
     GeneratorConfiguration& config = mConfiguration;
     if (config.mSubchunkCount < 2) {
@@ -335,8 +335,9 @@ void TrackGenerator::fillChunk(Chunk& chunk)
     chunk.setLastGenTrack(generated.releaseTrack(last).release());
 
     // 11. Entities.
-    if (const auto& generation = entityGeneration())
-        generation(chunk, static_cast<unsigned int>(config.mDifficulty), config.mLevel, seed);
+    if (!entities && !startTrack)
+        return false;
+    generateEntities(chunk);
 
     // The start track ends at the chunk's origin, while the first subchunk only
     // starts at the first partition point: a connector spans the gap. It is made
@@ -347,4 +348,13 @@ void TrackGenerator::fillChunk(Chunk& chunk)
         if (auto end = GeneratorTrack::describeEnd(*startTrack))
             end->connectOverBorders(chunk, entry);
     }
+    return true;
+}
+
+void TrackGenerator::generateEntities(Chunk& chunk)
+{
+    const GeneratorConfiguration& config = mConfiguration;
+    if (const auto& generation = entityGeneration())
+        generation(chunk, static_cast<unsigned int>(config.mDifficulty), config.mLevel,
+                   chunkSeed(chunk.getId(), config.mSeed));
 }

@@ -36,7 +36,15 @@ public:
     TrackGenerator& operator=(const TrackGenerator&) = delete;
 
     // Fills a new, empty chunk that is already linked to its previous chunk.
-    void fillChunk(Chunk& chunk);
+    // With entities false the entity generation is left for generateEntities,
+    // except on the chunk after a course the generator did not make (the
+    // start track): its connector comes after the entities. True when the
+    // chunk got its entities.
+    bool fillChunk(Chunk& chunk, bool entities = true);
+    // The entity generation of a chunk this generator's configuration filled
+    // without its entities. The entities of every track are seeded from the
+    // chunk alone, so they are the same whenever this runs.
+    void generateEntities(Chunk& chunk);
 
     // The subchunk end points for a chunk of the given length (mSubchunkCount of them).
     std::vector<glm::vec3> partitionChunk(std::uint32_t length);

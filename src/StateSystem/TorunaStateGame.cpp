@@ -249,8 +249,8 @@ void TorunaStateGame::update(float t)
     // 11. Movement with the collision tests.
     moveWorld(t);
 
-    // 12. Every frame.
-    mScene->updateChunks();
+    // 12. Every frame. A new chunk's work is spread over the next frames.
+    mScene->streamChunks();
     mScene->mPlayer->update(t);
     mFrontend->updateHudLayout();
     mMusic->update();

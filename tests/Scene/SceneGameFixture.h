@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,22 @@ inline void layStraightTrack(Chunk& chunk, GeneratorConfiguration& configuration
 inline void layStraightCourse(Chunk& chunk, GeneratorConfiguration& configuration)
 {
     layStraightTrack(chunk, configuration, chunk.getBoundsMax().x - chunk.getBoundsMin().x);
+}
+
+// An entity generation from the chunk seed alone, as the game's script does
+// it: items, blockers and decals every 40 samples on every track, and one
+// big entity halfway along.
+inline void placeSeededEntities(Chunk& chunk, unsigned int, unsigned int, unsigned int seed)
+{
+    std::srand(seed);
+    for (Track* track : chunk.getTracks()) {
+        const auto samples = static_cast<int>(track->getPolyline().size());
+        for (int i = 10; i < samples; i += 40)
+            track->addEntity(i, static_cast<unsigned int>(std::rand()) % track->getLanes().size(), 0.0f,
+                             static_cast<unsigned int>(std::rand() % 20 + 1));
+        if (samples > 0)
+            track->addEntity(samples / 2, 0, 0.0f, 40 + static_cast<unsigned int>(std::rand() % 7));
+    }
 }
 
 // The game's settings and entity types (without models), as the scene needs them.

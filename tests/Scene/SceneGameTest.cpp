@@ -4,11 +4,14 @@
 #include "Scene/ControlPlayerKeyboard.h"
 #include "Scene/ControlPlayerMouse.h"
 #include "Scene/ParticleSystemSetup.h"
+#include "Scene/TrackGenerator.h"
 #include "World/EntityType.h"
 #include "World/Lightning.h"
 #include "World/ParticleEmitter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <tuple>
 
 using namespace SceneGameTest;
@@ -427,4 +430,148 @@ TEST_F(SceneGameTest, AnEarlierSceneKeepsItsEntityTypesWhenALaterOneRegistersNew
     EXPECT_FLOAT_EQ(type->collisionRadius, first->mPlayer->getEntityType()->collisionRadius);
     first->createChunk();
     first.reset();
+}
+
+namespace {
+
+// What a course holds: its chunks, their tracks and where their entities are.
+struct CourseShape {
+    std::vector<unsigned int> chunks;
+    std::vector<std::size_t> tracks;
+    std::vector<std::vector<glm::vec3>> places;
+    std::size_t lanes = 0;
+};
+
+CourseShape shapeOf(const SceneGame& scene)
+{
+    CourseShape shape;
+    for (Chunk* chunk : scene.mChunks) {
+        shape.chunks.push_back(chunk->getId());
+        shape.tracks.push_back(chunk->getTracks().size());
+        shape.places.emplace_back();
+        for (Entity* entity : chunk->getAllEntities())
+            shape.places.back().push_back(entity->getPositionVector());
+    }
+    shape.lanes = scene.mLanes.size();
+    return shape;
+}
+
+class ChunkStreaming : public SceneGameTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneGameTest::SetUp();
+        TrackGenerator::setEntityGeneration(placeSeededEntities);
+    }
+    void TearDown() override
+    {
+        TrackGenerator::setEntityGeneration(nullptr);
+        SceneGameTest::TearDown();
+    }
+
+    // A generated course of five chunks with the ship two chunks before the
+    // newest, so the next frame starts a chunk.
+    static std::shared_ptr<SceneGame> generatedCourse()
+    {
+        // The chunk ids seed the course: every scene here starts from the same.
+        Chunk::nextId = 0;
+        auto scene = makeScene(5, true);
+        scene->reset();
+        while (scene->mChunks.size() < 5)
+            scene->createChunk();
+        moveShipTo(*scene, scene->mChunks[2]);
+        return scene;
+    }
+
+    static void moveShipToChunk(SceneGame& scene, unsigned int id)
+    {
+        for (Chunk* chunk : scene.mChunks)
+            if (chunk->getId() == id)
+                return moveShipTo(scene, chunk);
+        FAIL() << "no chunk " << id;
+    }
+};
+
+} // namespace
+
+// The chunk appears with its tracks; its entities follow a frame later and the
+// asteroid clearing a frame after that. Flown the same way, the course is the
+// one made all at once, entity for entity, and the front chunk goes in a
+// frame of its own.
+TEST_F(ChunkStreaming, AChunkIsSpreadOverFramesAndComesOutAsIfMadeAtOnce)
+{
+    auto scene = generatedCourse();
+    Chunk* newest = nullptr;
+    scene->streamChunks();
+    ASSERT_EQ(scene->mChunks.size(), 6u);
+    newest = scene->mChunks.back();
+    EXPECT_FALSE(newest->getTracks().empty());
+    EXPECT_TRUE(newest->getAllEntities().empty()) << "the entities wait for the next frame";
+    EXPECT_TRUE(scene->hasUnfinishedChunk());
+    scene->streamChunks();
+    EXPECT_EQ(scene->mChunks.size(), 6u);
+    EXPECT_FALSE(newest->getAllEntities().empty());
+    EXPECT_TRUE(scene->hasUnfinishedChunk()) << "the asteroid clearing is left";
+    scene->streamChunks();
+    EXPECT_FALSE(scene->hasUnfinishedChunk());
+    scene.reset();
+
+    // Ten chunks of flight, chunk by chunk: updating at once, or streaming
+    // for a few frames per chunk flown.
+    const auto fly = [this](bool streaming) {
+        auto course = generatedCourse();
+        const unsigned int first = course->mChunks[2]->getId();
+        for (unsigned int hop = 0; hop < 10; ++hop) {
+            moveShipToChunk(*course, first + hop);
+            for (int frame = 0; frame < (streaming ? 6 : 1); ++frame)
+                streaming ? course->streamChunks() : course->updateChunks();
+        }
+        EXPECT_FALSE(course->hasUnfinishedChunk());
+        return shapeOf(*course);
+    };
+    const CourseShape atOnce = fly(false);
+    const CourseShape spread = fly(true);
+    EXPECT_EQ(spread.chunks, atOnce.chunks);
+    EXPECT_LE(spread.chunks.size(), SceneGame::kMaxHeldChunks + 1);
+    EXPECT_EQ(spread.tracks, atOnce.tracks);
+    EXPECT_EQ(spread.places, atOnce.places);
+    EXPECT_EQ(spread.lanes, atOnce.lanes);
+}
+
+// The ship never meets a chunk without its entities, and whatever changes the
+// course or makes chunks at once finishes the unfinished one first.
+TEST_F(ChunkStreaming, AnUnfinishedChunkIsFinishedAtOnceWhenItMatters)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SceneGame&)> act;
+    };
+    const std::vector<Case> cases = {
+        {"the ship one chunk before it",
+         [](SceneGame& s) {
+             moveShipTo(s, s.mChunks[s.mChunks.size() - 2]);
+             s.streamChunks();
+         }},
+        {"the ship without a lane",
+         [](SceneGame& s) {
+             s.mPlayer->mLane = nullptr;
+             s.streamChunks();
+         }},
+        {"the update that makes chunks at once", [](SceneGame& s) { s.updateChunks(); }},
+        {"a chunk made at once", [](SceneGame& s) { s.createChunk(); }},
+        {"the green lanes removed", [](SceneGame& s) { s.killGreenLanes(); }},
+        {"a lane colour removed", [](SceneGame& s) { s.killAllLanesWithColor(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto scene = generatedCourse();
+        scene->streamChunks();
+        ASSERT_TRUE(scene->hasUnfinishedChunk());
+        Chunk* unfinished = scene->mChunks[5];
+        ASSERT_TRUE(unfinished->getAllEntities().empty());
+        c.act(*scene);
+        EXPECT_FALSE(scene->hasUnfinishedChunk());
+        EXPECT_FALSE(unfinished->getAllEntities().empty());
+    }
 }

@@ -182,17 +182,7 @@ TEST_F(SceneLongRun, TwentyThousandChunksOfFlightKeepMemoryFlat)
 // The real track generator with entities on every track: shorter, same rules.
 TEST_F(SceneLongRun, GeneratedCourseStreamsWithoutLeaks)
 {
-    TrackGenerator::setEntityGeneration([](Chunk& chunk, unsigned int, unsigned int, unsigned int seed) {
-        std::srand(seed);
-        for (Track* track : chunk.getTracks()) {
-            const auto samples = static_cast<int>(track->getPolyline().size());
-            for (int i = 10; i < samples; i += 40)
-                track->addEntity(i, static_cast<unsigned int>(std::rand()) % track->getLanes().size(), 0.0f,
-                                 static_cast<unsigned int>(std::rand() % 20 + 1));
-            if (samples > 0)
-                track->addEntity(samples / 2, 0, 0.0f, 40 + static_cast<unsigned int>(std::rand() % 7));
-        }
-    });
+    TrackGenerator::setEntityGeneration(placeSeededEntities);
     const int rocketsBefore = CountedLaneEntity::alive;
     {
         auto scene = makeScene(5, true);
