@@ -84,7 +84,11 @@ public:
     void showGameOverScreen();
     void playerNameSelect(bool left);
     void playerNameKeyEvent(bool up);
-    // The name as entered, without the empty slots' underscores at the end.
+    // The character a step up or down gives: up runs 0-9, A-Z, the
+    // underscore and back to 0; down runs Z to A, 9 to 0 and back to Z, never
+    // to the underscore. Anything else (a typed blank) steps to Z.
+    static char steppedNameCharacter(char c, bool up);
+    // The name as entered: every slot but the empty ones (underscores), blanks kept.
     std::string enteredName() const;
     // The name with the cursor slot in brackets, as the game-over screen shows it.
     std::string nameInputText() const;

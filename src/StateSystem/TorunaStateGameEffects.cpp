@@ -6,7 +6,9 @@
 #include "Kit/Scene/Camera.h"
 #include "Scene/Player.h"
 #include "Scene/SceneGame.h"
+#include "Scene/TrackTypes.h"
 #include "Scene/TuningValues.h"
+#include "Scene/Wii/WiiControllerSingleton.h"
 #include "Settings/AttributeManager.h"
 #include "Settings/Settings.h"
 #include "StateSystem/StateManager.h"
@@ -21,8 +23,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kHelix = 2;
 
 // A uniform number in [0, 1] from the platform's rand().
 double uniform() { return static_cast<double>(std::rand()) / 2147483647.0; }
@@ -117,7 +117,7 @@ void TorunaStateGame::addTrackLightnings()
     Track* track = lane ? lane->getTrack() : nullptr;
     float distance = 0.0f;
     while (track && distance < kLightningLookAhead) {
-        if (track->getType() == kHelix) {
+        if (track->getType() == TrackTypes::Helix) {
             const float n = static_cast<float>(track->getLanes().size());
             const float side = track->getHelixSize() > 0.0f ? 1.0f : -1.0f;
             const float arc = static_cast<float>(std::abs(track->getHelixSize()) * 3.14 * 0.5 * 0.5);
@@ -186,6 +186,11 @@ void TorunaStateGame::initMagicNumbers() { loadTuningValuesFromSettings(); }
 void TorunaStateGame::showGameOverScreen()
 {
     mFrontend->showGameOverScreen();
+    // The remote steers menus again, and a finished run cannot be resumed.
+    WiiControllerSingleton* remote = wii();
+    remote->mButtonsSteer = true;
+    remote->mTiltSteer = false;
+    mFrontend->setResumeGameVisible(false);
     mNameEntryActive = true;
     // A letter typed while the ship was still flying is no part of the name.
     AttributeManager::get<bool>("HasPressedChar")->set(false);
@@ -201,25 +206,38 @@ void TorunaStateGame::playerNameSelect(bool left)
         ++mNameCursor;
 }
 
+char TorunaStateGame::steppedNameCharacter(char c, bool up)
+{
+    const int next = static_cast<signed char>(c) + (up ? 1 : -1);
+    if (next <= '/')
+        return 'Z';
+    if (next <= '9')
+        return static_cast<char>(next);
+    if (next < 'A')
+        return up ? 'A' : '9';
+    if (next <= 'Z')
+        return static_cast<char>(next);
+    if (next < '_')
+        return up ? '_' : '9';
+    if (next == '_')
+        return '_';
+    return '0';
+}
+
 void TorunaStateGame::playerNameKeyEvent(bool up)
 {
     char& c = mPlayerName[static_cast<std::size_t>(mNameCursor)];
-    // The characters stepped through: '_' (empty), blank, digits, letters.
-    static const std::string order = "_ 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::size_t at = order.find(c);
-    if (at == std::string::npos)
-        at = 0;
-    at = up ? (at + 1) % order.size() : (at + order.size() - 1) % order.size();
-    c = order[at];
+    c = steppedNameCharacter(c, up);
     mFrontend->updateGameOverLayout();
 }
 
 std::string TorunaStateGame::enteredName() const
 {
-    std::string name(mPlayerName.begin(), mPlayerName.end());
-    std::replace(name.begin(), name.end(), '_', ' ');
-    const auto end = name.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+    std::string name;
+    for (char c : mPlayerName)
+        if (c != '_')
+            name += c;
+    return name;
 }
 
 std::string TorunaStateGame::nameInputText() const

@@ -236,6 +236,97 @@ TEST_F(GameLifecycle, NameEntryTypesStepsAndMovesTheCursor)
     EXPECT_EQ(frontend->submitted[1], "");
 }
 
+// Up runs 0-9, A-Z, the underscore and back to 0; down runs Z to A, 9 to 0
+// and back to Z, and never reaches the underscore.
+TEST(GameNameEntry, StepsRunThroughDigitsLettersAndTheUnderscore)
+{
+    struct Case {
+        char from;
+        bool up;
+        char to;
+    };
+    for (const Case& c : {Case{'_', true, '0'}, Case{'0', true, '1'}, Case{'9', true, 'A'}, Case{'M', true, 'N'},
+                          Case{'Z', true, '_'}, Case{'0', false, 'Z'}, Case{'_', false, '9'}, Case{'A', false, '9'},
+                          Case{'N', false, 'M'}, Case{'1', false, '0'}, Case{' ', true, 'Z'}, Case{' ', false, 'Z'},
+                          Case{'a', true, '0'}, Case{'\x80', false, 'Z'}, Case{'\x7f', true, '0'}}) {
+        EXPECT_EQ(TorunaStateGame::steppedNameCharacter(c.from, c.up), c.to)
+            << "'" << c.from << "' " << (c.up ? "up" : "down");
+    }
+
+    std::string up;
+    char c = '_';
+    for (int i = 0; i < 37; ++i)
+        up += c = TorunaStateGame::steppedNameCharacter(c, true);
+    EXPECT_EQ(up, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_");
+    std::string down;
+    c = '_';
+    for (int i = 0; i < 37; ++i)
+        down += c = TorunaStateGame::steppedNameCharacter(c, false);
+    EXPECT_EQ(down, "9876543210ZYXWVUTSRQPONMLKJIHGFEDCBA9");
+}
+
+// The arrow keys belong to the name entry once the game is over; only the
+// empty slots leave the name, a typed blank stays in it.
+TEST_F(GameLifecycle, TheNameKeepsBlanksAndDropsEmptySlots)
+{
+    const auto key = [&](eKey k) {
+        press(k);
+        gameFrame();
+        release(k);
+    };
+    const auto type = [&](char c) {
+        AttributeManager::get<char>("LastPressedChar")->set(c);
+        AttributeManager::get<bool>("HasPressedChar")->set(true);
+        gameFrame();
+    };
+    dieAndShowGameOver();
+    key(KEY_UP);
+    key(KEY_RIGHT);
+    key(KEY_DOWN);
+    key(KEY_RIGHT);
+    key(KEY_RIGHT);
+    type(' ');
+    type('X');
+    EXPECT_EQ(game->nameInputText(), "09_ X[_]_");
+    EXPECT_TRUE(std::none_of(frontend->calls.begin(), frontend->calls.end(),
+                             [](const std::string& call) { return call == "hudUp"; }));
+    key(KEY_ENTER);
+    ASSERT_EQ(frontend->submitted.size(), 1u);
+    EXPECT_EQ(frontend->submitted[0], "09 X");
+
+    struct Case {
+        const char* slots;
+        const char* name;
+    };
+    for (const Case& c : {Case{"A_B____", "AB"}, Case{" A_____", " A"}, Case{"A ___ _", "A  "},
+                          Case{"_______", ""}, Case{"ABCDEFG", "ABCDEFG"}}) {
+        std::copy_n(c.slots, TorunaStateGame::kNameLength, game->mPlayerName.begin());
+        EXPECT_EQ(game->enteredName(), c.name) << c.slots;
+    }
+}
+
+// The game-over screen gives the remote back to menu steering and takes the
+// main menu's Resume Game away; the next run brings both back.
+TEST_F(GameLifecycle, GameOverHandsTheRemoteToTheMenusAndEndsResume)
+{
+    Settings<bool>::the()->set("PLAYER_WiiMotionSensing", true);
+    game->reset();
+    wii->mButtonsSteer = false;
+    ASSERT_TRUE(wii->mTiltSteer);
+    ASSERT_TRUE(frontend->resumeVisible);
+    dieAndShowGameOver();
+    EXPECT_TRUE(wii->mButtonsSteer);
+    EXPECT_FALSE(wii->mTiltSteer);
+    EXPECT_FALSE(frontend->resumeVisible);
+    gameFrame();
+    press(KEY_ENTER);
+    gameFrame();
+    release(KEY_ENTER);
+    EXPECT_TRUE(wii->mTiltSteer);
+    EXPECT_TRUE(frontend->resumeVisible);
+    Settings<bool>::the()->set("PLAYER_WiiMotionSensing", false);
+}
+
 TEST_F(GameLifecycle, DemoRunEndsAtAnyKeyWithoutResume)
 {
     game->toggleDemoMode();
