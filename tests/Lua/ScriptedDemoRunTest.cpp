@@ -9,12 +9,9 @@
 #include "Lua/LuaSystem.h"
 #include "Scene/ControlAutoPilot.h"
 #include "Scene/TrackGenerator.h"
-#include "World/CollisionDetection.h"
 #include "World/EntityType.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -48,7 +45,7 @@ protected:
         ControlsFixture::TearDown();
     }
 
-    // A run at 60 frames a second until no life is left or the time is up.
+    // A run until no life is left or the time is up.
     RunFigures fly(unsigned int seed, float limitSeconds)
     {
         buildScene([](Chunk& chunk, GeneratorConfiguration& configuration) {
@@ -56,34 +53,18 @@ protected:
             generator.fillChunk(chunk);
         },
                    seed);
-        std::srand(seed);
-        ControlAutoPilot::timeWentBy = 0.0f;
         RunFigures figures;
-        const unsigned int firstChunk = player->getChunk()->getId();
-        const float dt = 1.0f / 60.0f;
-        std::vector<Entity*> hits;
-        while (figures.seconds < limitSeconds && player->getLives() > 0) {
-            ControlAutoPilot::Instance()->update(dt, scene);
-            const int substeps = std::max(1, static_cast<int>(std::ceil(dt * player->getSpeed())));
-            for (int i = 0; i < substeps && player->getLives() > 0; ++i) {
-                keyboardControl->update(dt / static_cast<float>(substeps), keyboard, mouse, scene);
-                CollisionDetection::check(player, scene->mColliders, hits);
-                for (Entity* hit : hits) {
-                    const EntityType* type = hit->getEntityType();
-                    if (!type || type->scriptName.empty())
-                        continue;
-                    ++figures.hitsByKind[type->getColor()];
-                    LuaSystem::runPlayerCollisionScript(type->scriptName, player, hit, &state, scene.get());
-                    scene->deleteEntity(hit, true);
-                }
-            }
-            player->update(dt);
-            keyboard->updateToPressedUnchanged();
-            scene->updateChunks();
-            figures.seconds += dt;
-        }
-        figures.score = player->getScore();
-        figures.chunks = player->getChunk()->getId() - firstChunk;
+        const DemoFlight flight = flyDemo(seed, true, limitSeconds, [&](Entity* hit) {
+            const EntityType* type = hit->getEntityType();
+            if (!type || type->scriptName.empty())
+                return;
+            ++figures.hitsByKind[type->getColor()];
+            LuaSystem::runPlayerCollisionScript(type->scriptName, player, hit, &state, scene.get());
+            scene->deleteEntity(hit, true);
+        });
+        figures.seconds = flight.seconds;
+        figures.score = flight.score;
+        figures.chunks = flight.chunks;
         figures.level = player->mLane->getTrack()->getLevel();
         return figures;
     }

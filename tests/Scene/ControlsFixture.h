@@ -6,15 +6,19 @@
 #include "Keyboard.h"
 #include "Mouse.h"
 #include "Scene/ControlPlayerKeyboard.h"
+#include "Scene/ControlAutoPilot.h"
 #include "Scene/ControlPlayerMouse.h"
 #include "Scene/TuningValues.h"
 #include "Scene/Wii/WiiControllerSingleton.h"
 #include "Settings/MainThreadQueue.h"
 #include "Settings/Settings.h"
+#include "World/CollisionDetection.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -104,6 +108,48 @@ protected:
     {
         for (int i = 0; i < n; ++i)
             frame(1, dt, control);
+    }
+
+    // What a demo flight came to.
+    struct DemoFlight {
+        float seconds = 0.0f;
+        float score = 0.0f;
+        // Chunks flown through.
+        unsigned int chunks = 0;
+    };
+
+    // A demo run on the scene as built, with rand() seeded from seed, at 60
+    // frames a second until no life is left or the time is up. Each frame the
+    // autopilot (when asked) decides, the ship moves in sub-steps of at most
+    // one unit with the contact test after each and onHit gets every entity
+    // it touches, then the Player ages, the keys age and the chunks stream.
+    DemoFlight flyDemo(unsigned int seed, bool autopilot, float limitSeconds,
+                       const std::function<void(Entity*)>& onHit)
+    {
+        std::srand(seed);
+        ControlAutoPilot::timeWentBy = 0.0f;
+        DemoFlight flight;
+        const unsigned int firstChunk = player->getChunk()->getId();
+        const float dt = 1.0f / 60.0f;
+        std::vector<Entity*> hits;
+        while (flight.seconds < limitSeconds && player->getLives() > 0) {
+            if (autopilot)
+                ControlAutoPilot::Instance()->update(dt, scene);
+            const int substeps = std::max(1, static_cast<int>(std::ceil(dt * player->getSpeed())));
+            for (int i = 0; i < substeps && player->getLives() > 0; ++i) {
+                keyboardControl->update(dt / static_cast<float>(substeps), keyboard, mouse, scene);
+                CollisionDetection::check(player, scene->mColliders, hits);
+                for (Entity* hit : hits)
+                    onHit(hit);
+            }
+            player->update(dt);
+            keyboard->updateToPressedUnchanged();
+            scene->updateChunks();
+            flight.seconds += dt;
+        }
+        flight.score = player->getScore();
+        flight.chunks = player->getChunk()->getId() - firstChunk;
+        return flight;
     }
 
     // The index of the ship's lane on its track (0 the leftmost).

@@ -2,12 +2,9 @@
 
 #include "Scene/ControlAutoPilot.h"
 #include "Scene/TrackGenerator.h"
-#include "World/CollisionDetection.h"
 #include "World/EntityType.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 
 using namespace ControlsTest;
@@ -77,39 +74,23 @@ protected:
         ControlsFixture::TearDown();
     }
 
-    // A demo run at 60 frames a second until the third blocker is hit (each
-    // hit costs a life and removes the blocker) or the time is up. Without
-    // the autopilot the ship flies straight on.
+    // A demo run until the third blocker is hit (each hit costs a life and
+    // removes the blocker) or the time is up. Without the autopilot the ship
+    // flies straight on.
     DemoResult fly(SceneGame::ChunkFiller course, unsigned int seed, bool autopilot, float limitSeconds)
     {
         buildScene(std::move(course), seed);
-        std::srand(seed);
-        ControlAutoPilot::timeWentBy = 0.0f;
         DemoResult result;
-        const unsigned int firstChunk = player->getChunk()->getId();
-        const float dt = 1.0f / 60.0f;
-        std::vector<Entity*> hits;
-        while (result.seconds < limitSeconds && player->getLives() > 0) {
-            if (autopilot)
-                ControlAutoPilot::Instance()->update(dt, scene);
-            const int substeps = std::max(1, static_cast<int>(std::ceil(dt * player->getSpeed())));
-            for (int i = 0; i < substeps && player->getLives() > 0; ++i) {
-                keyboardControl->update(dt / static_cast<float>(substeps), keyboard, mouse, scene);
-                CollisionDetection::check(player, scene->mColliders, hits);
-                for (Entity* hit : hits) {
-                    if (hit->getEntityType() && hit->getEntityType()->getColor() == 0) {
-                        ++result.hits;
-                        player->changeLives(-1);
-                        scene->deleteEntity(hit, true);
-                    }
-                }
+        const DemoFlight flight = flyDemo(seed, autopilot, limitSeconds, [&](Entity* hit) {
+            if (hit->getEntityType() && hit->getEntityType()->getColor() == 0) {
+                ++result.hits;
+                player->changeLives(-1);
+                scene->deleteEntity(hit, true);
             }
-            keyboard->updateToPressedUnchanged();
-            scene->updateChunks();
-            result.seconds += dt;
-        }
-        result.score = player->getScore();
-        result.chunks = player->getChunk()->getId() - firstChunk;
+        });
+        result.seconds = flight.seconds;
+        result.score = flight.score;
+        result.chunks = flight.chunks;
         return result;
     }
 };

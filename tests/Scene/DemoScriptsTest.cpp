@@ -8,12 +8,10 @@
 #include "Lua/LuaComboManager.h"
 #include "Lua/LuaSystem.h"
 #include "Scene/ControlAutoPilot.h"
-#include "World/CollisionDetection.h"
 #include "World/EntityType.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 using namespace ControlsTest;
 
@@ -43,40 +41,23 @@ protected:
         int blockers = 0;
     };
 
-    // 60 frames a second until the last life is gone or the time is up; the
-    // ship's hits run their scripts and the hit entity goes, as in a run.
+    // Until the last life is gone or the time is up; the ship's hits run
+    // their scripts and the hit entity goes, as in a run.
     Result fly(unsigned int seed, bool autopilot, float limitSeconds)
     {
         buildScene(nullptr, seed);
-        std::srand(seed);
-        ControlAutoPilot::timeWentBy = 0.0f;
         Result result;
-        const unsigned int firstChunk = player->getChunk()->getId();
-        const float dt = 1.0f / 60.0f;
-        std::vector<Entity*> hits;
-        while (result.seconds < limitSeconds && player->getLives() > 0) {
-            if (autopilot)
-                ControlAutoPilot::Instance()->update(dt, scene);
-            const int substeps = std::max(1, static_cast<int>(std::ceil(dt * player->getSpeed())));
-            for (int i = 0; i < substeps && player->getLives() > 0; ++i) {
-                keyboardControl->update(dt / static_cast<float>(substeps), keyboard, mouse, scene);
-                CollisionDetection::check(player, scene->mColliders, hits);
-                for (Entity* hit : hits) {
-                    const EntityType* type = hit->getEntityType();
-                    if (type && type->getColor() == 0)
-                        ++result.blockers;
-                    if (type && !type->scriptName.empty())
-                        LuaSystem::runPlayerCollisionScript(type->scriptName, player, hit, &state, scene.get());
-                    scene->deleteEntity(hit, true);
-                }
-            }
-            player->update(dt);
-            keyboard->updateToPressedUnchanged();
-            scene->updateChunks();
-            result.seconds += dt;
-        }
-        result.score = player->getScore();
-        result.chunks = player->getChunk()->getId() - firstChunk;
+        const DemoFlight flight = flyDemo(seed, autopilot, limitSeconds, [&](Entity* hit) {
+            const EntityType* type = hit->getEntityType();
+            if (type && type->getColor() == 0)
+                ++result.blockers;
+            if (type && !type->scriptName.empty())
+                LuaSystem::runPlayerCollisionScript(type->scriptName, player, hit, &state, scene.get());
+            scene->deleteEntity(hit, true);
+        });
+        result.seconds = flight.seconds;
+        result.score = flight.score;
+        result.chunks = flight.chunks;
         return result;
     }
 
