@@ -6,12 +6,27 @@
 #include <cstdio>
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 std::optional<Clock::time_point> zero;
 Clock::time_point previous;
+
+// The resident memory of the process in MB, 0 when it cannot be read.
+double residentMegabytes()
+{
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (!file)
+        return 0.0;
+    unsigned long size = 0, resident = 0;
+    const bool read = std::fscanf(file, "%lu %lu", &size, &resident) == 2;
+    std::fclose(file);
+    return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
+                : 0.0;
+}
 
 double milliseconds(Clock::duration duration)
 {
@@ -38,9 +53,9 @@ void StartupTrace::mark(const std::string& what)
     if (!zero)
         begin();
     const Clock::time_point now = Clock::now();
-    char figures[64];
-    std::snprintf(figures, sizeof figures, " at %.1f ms (+%.1f ms)", milliseconds(now - *zero),
-                  milliseconds(now - previous));
+    char figures[96];
+    std::snprintf(figures, sizeof figures, " at %.1f ms (+%.1f ms), resident %.1f MB",
+                  milliseconds(now - *zero), milliseconds(now - previous), residentMegabytes());
     Kit::Utils::debug() << "Start-up: " << what << figures << std::endl;
     previous = now;
 }

@@ -4,8 +4,9 @@
 
 // Where the start-up time goes, for the log: mark() writes, on the debug
 // channel (so only with "-debug"), one line
-//   "Start-up: <what> at <t> ms (+<d> ms)"
-// with t counted from begin() and d from the mark before. begin() is called
+//   "Start-up: <what> at <t> ms (+<d> ms), resident <m> MB"
+// with t counted from begin(), d from the mark before and m the process's
+// resident memory. begin() is called
 // once, first thing in the entry point; a mark before it counts from the first
 // mark. Main thread only.
 class StartupTrace
