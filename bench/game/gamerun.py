@@ -71,12 +71,17 @@ class GameRun:
         self.display = display
         self.home = home or tempfile.mkdtemp(prefix="toruna-bench-home-")
         _settings_files(self.home, settings)
+        os.makedirs(os.path.join(self.home, ".cache"), exist_ok=True)
         environment = dict(os.environ)
         environment.update({
             "DISPLAY": display.name,
             "HOME": self.home,
             "LIBGL_ALWAYS_SOFTWARE": "1",
             "ALSOFT_DRIVERS": "null",
+            # Mesa keeps its shader cache under the account's home folder, not
+            # HOME: kept with this HOME (where a player's is, ~/.cache), a first
+            # start finds it empty and the next ones filled.
+            "MESA_SHADER_CACHE_DIR": os.path.join(self.home, ".cache", "mesa_shader_cache"),
         })
         environment.update(env or {})
         self.env = environment
@@ -139,18 +144,33 @@ class GameRun:
         subprocess.run(["xdotool", "key", "--delay", "80"] + list(keys),
                        env=self.env, timeout=30, check=True, capture_output=True)
 
-    def memory_kb(self):
-        """(resident now, peak resident) in KB, from /proc; (0, 0) once the program ended."""
+    def status(self):
+        """The memory figures of /proc/<pid>/status in KB (VmRSS, VmHWM, RssAnon,
+        RssFile, ...); empty once the program ended."""
         values = {}
         try:
             with open("/proc/%d/status" % self.process.pid) as f:
                 for line in f:
                     name, _, rest = line.partition(":")
-                    if name in ("VmRSS", "VmHWM"):
+                    if rest.strip().endswith("kB"):
                         values[name] = int(rest.split()[0])
         except OSError:
-            return 0, 0
+            return {}
+        return values
+
+    def memory_kb(self):
+        """(resident now, peak resident) in KB, from /proc; (0, 0) once the program ended."""
+        values = self.status()
         return values.get("VmRSS", 0), values.get("VmHWM", 0)
+
+    def cpu_seconds(self):
+        """Processor time the program used so far (all its threads, user and system)."""
+        try:
+            with open("/proc/%d/stat" % self.process.pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            return 0.0
+        return (int(fields[11]) + int(fields[12])) / float(os.sysconf("SC_CLK_TCK"))
 
     def output(self):
         if not self._log.closed:
@@ -186,7 +206,14 @@ def picture_shown(image):
 
 
 def menu_shown(image):
-    """The menu's sky background: the window's edges are no longer black, as they
-    are around the loading picture."""
-    strip = image.mean(0, 0, max(image.width // 8, 1), image.height)
-    return max(strip) > 8
+    """The menu: its sky (stars) and its texts reach into the window's left edge,
+    which stays black around the loading picture (400 pixels in the middle)."""
+    right = max((image.width - 400) // 2 - 8, 8)
+    bright = 0
+    for y in range(0, image.height, 2):
+        for x in range(0, right, 2):
+            if max(image.pixel(x, y)) > 60:
+                bright += 1
+                if bright >= 12:
+                    return True
+    return False

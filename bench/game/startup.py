@@ -7,8 +7,11 @@ and measures, from the moment the process is started:
   - window:   the window is mapped,
   - picture:  the first picture (the loading picture) is on screen,
   - menu:     the main menu (its sky background) is on screen,
-and the peak resident memory (VmHWM) after some seconds in the menu and after
-some seconds of a run started with Enter ("Start New Game").
+the processor time the game used until the menu (menu_cpu, all threads), and
+the peak resident memory (VmHWM) after some seconds in the menu, split into
+the game's own memory (RssAnon) and mapped files such as the libraries
+(RssFile), and after some seconds of a run started with Enter ("Start New
+Game").
 
 The first start has an empty HOME (no settings, and Mesa's shader cache in
 ~/.cache empty). Warm runs start again with that HOME, as a player's next start
@@ -98,10 +101,14 @@ def measure(display, binary, data, home, menu_seconds, run_seconds, args=(), log
         try:
             wait_until(lambda: menu_shown(game.grab()), 30, "the main menu", interval=0.005)
             result["menu"] = game.seconds()
+            result["menu_cpu"] = game.cpu_seconds()
         except TimeoutError:
             return result
         time.sleep(menu_seconds)
-        result["menu_peak_mb"] = game.memory_kb()[1] / 1024.0
+        status = game.status()
+        result["menu_peak_mb"] = status.get("VmHWM", 0) / 1024.0
+        result["menu_anon_mb"] = status.get("RssAnon", 0) / 1024.0
+        result["menu_file_mb"] = status.get("RssFile", 0) / 1024.0
         menu_picture = game.grab()
         game.key("Return")
         time.sleep(run_seconds)
@@ -123,7 +130,9 @@ def measure(display, binary, data, home, menu_seconds, run_seconds, args=(), log
 def summary(name, runs):
     rows = []
     for key, unit, scale in (("window", "s", 1), ("picture", "s", 1), ("menu", "s", 1),
-                             ("menu_peak_mb", "MB", 1), ("run_peak_mb", "MB", 1)):
+                             ("menu_cpu", "s", 1), ("menu_peak_mb", "MB", 1),
+                             ("menu_anon_mb", "MB", 1), ("menu_file_mb", "MB", 1),
+                             ("run_peak_mb", "MB", 1)):
         values = [r[key] * scale for r in runs if key in r]
         if not values:
             rows.append("  %-13s not reached" % key)
