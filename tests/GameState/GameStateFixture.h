@@ -20,7 +20,7 @@ namespace GameStateTest {
 // The scene fixture with a state manager around it: the scene registered as
 // "SceneGame", a main menu, and the in-game state with a recording frontend
 // and music, on a Wii remote controller without a device.
-class GameStateFixture : public ControlsTest::ControlsFixture
+class GameStateFixture : public ControlsTest::ControlsFixture, public GameStates
 {
 protected:
     void SetUp() override
@@ -29,27 +29,14 @@ protected:
         buildScene(course());
         Settings<float>::the()->set("SOUND_MaxMusicVolume", 0.5f);
         lua = std::make_shared<LuaSystem>();
-        manager = std::make_unique<GameStateManager>(keyboard, mouse);
-        manager->insertScene("SceneGame", scene);
-        menu = std::make_shared<MenuState>(manager.get(), keyboard, mouse, lua);
-        manager->insertState("StateMainMenu", menu);
-        auto ownedFrontend = std::make_unique<RecordingFrontend>();
-        frontend = ownedFrontend.get();
-        auto ownedMusic = std::make_unique<RecordingMusic>();
-        music = ownedMusic.get();
-        game = std::make_shared<TorunaStateGame>(manager.get(), keyboard, mouse, lua, std::move(ownedFrontend),
-                                                 std::move(ownedMusic));
-        game->setWiiController(wii.get());
-        manager->insertState("StateGame", game);
+        buildStates(keyboard, mouse, lua, scene, wii.get());
         TorunaStateGame::justDied() = true;
         manager->switchToState("StateGame", true);
     }
 
     void TearDown() override
     {
-        game.reset();
-        menu.reset();
-        manager.reset();
+        dropStates();
         lua.reset();
         ControlsFixture::TearDown();
     }
@@ -83,11 +70,6 @@ protected:
     std::string centerMessage() { return AttributeManager::get<std::string>("CenterMessage")->value; }
 
     std::shared_ptr<LuaSystem> lua;
-    std::unique_ptr<GameStateManager> manager;
-    std::shared_ptr<MenuState> menu;
-    std::shared_ptr<TorunaStateGame> game;
-    RecordingFrontend* frontend = nullptr;
-    RecordingMusic* music = nullptr;
 };
 
 } // namespace GameStateTest

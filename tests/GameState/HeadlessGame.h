@@ -147,11 +147,49 @@ public:
 
 using GameStateManager = NullStateManager;
 
+// The states of a game around its scene: a state manager that holds the scene
+// as "SceneGame", a main menu stand-in and the in-game state with a recording
+// frontend and music, steering with the given remote.
+class GameStates
+{
+public:
+    void buildStates(const std::shared_ptr<Keyboard>& keyboard, const std::shared_ptr<Mouse>& mouse,
+                     const std::shared_ptr<LuaSystem>& lua, const std::shared_ptr<SceneGame>& scene,
+                     WiiControllerSingleton* wii)
+    {
+        manager = std::make_unique<GameStateManager>(keyboard, mouse);
+        manager->insertScene("SceneGame", scene);
+        menu = std::make_shared<MenuState>(manager.get(), keyboard, mouse, lua);
+        manager->insertState("StateMainMenu", menu);
+        auto ownedFrontend = std::make_unique<RecordingFrontend>();
+        frontend = ownedFrontend.get();
+        auto ownedMusic = std::make_unique<RecordingMusic>();
+        music = ownedMusic.get();
+        game = std::make_shared<TorunaStateGame>(manager.get(), keyboard, mouse, lua, std::move(ownedFrontend),
+                                                 std::move(ownedMusic));
+        game->setWiiController(wii);
+        manager->insertState("StateGame", game);
+    }
+
+    // The game state goes first: it writes the local table as it goes.
+    void dropStates()
+    {
+        game.reset();
+        menu.reset();
+        manager.reset();
+    }
+
+    std::unique_ptr<GameStateManager> manager;
+    std::shared_ptr<MenuState> menu;
+    std::shared_ptr<TorunaStateGame> game;
+    RecordingFrontend* frontend = nullptr;
+    RecordingMusic* music = nullptr;
+};
 
 // A whole game on the generated course: demo runs under the autopilot at a
 // fixed frame time, a new demo run whenever one ends (as the main menu
 // starts them). The same seed gives the same play.
-class HeadlessGame
+class HeadlessGame : public GameStates
 {
 public:
     explicit HeadlessGame(unsigned int seed)
@@ -177,25 +215,14 @@ public:
         for (auto& control : scene->mPlayerControls)
             if (control)
                 control->setWiiController(wii.get());
-        manager = std::make_unique<GameStateManager>(keyboard, mouse);
-        manager->insertScene("SceneGame", scene);
-        menu = std::make_shared<MenuState>(manager.get(), keyboard, mouse, lua);
-        manager->insertState("StateMainMenu", menu);
-        auto ownedFrontend = std::make_unique<RecordingFrontend>();
-        frontend = ownedFrontend.get();
-        game = std::make_shared<TorunaStateGame>(manager.get(), keyboard, mouse, lua, std::move(ownedFrontend),
-                                                 std::make_unique<RecordingMusic>());
-        game->setWiiController(wii.get());
-        manager->insertState("StateGame", game);
+        buildStates(keyboard, mouse, lua, scene, wii.get());
         std::srand(seed);
         startDemo();
     }
 
     ~HeadlessGame()
     {
-        game.reset();
-        menu.reset();
-        manager.reset();
+        dropStates();
         scene.reset();
         lua.reset();
         ControlAutoPilot::dispose();
@@ -240,10 +267,6 @@ public:
     std::unique_ptr<WiiControllerSingleton> wii;
     std::shared_ptr<LuaSystem> lua;
     std::shared_ptr<SceneGame> scene;
-    std::unique_ptr<GameStateManager> manager;
-    std::shared_ptr<MenuState> menu;
-    std::shared_ptr<TorunaStateGame> game;
-    RecordingFrontend* frontend = nullptr;
     int runs = 0;
     double totalScore = 0.0;
 };
