@@ -46,6 +46,7 @@ void BM_GameLogicFrame(benchmark::State& state)
             // A new demo run starts outside the timed frame.
             game.startNextDemoIfOver();
             const std::size_t chunksBefore = game.scene->mChunks.empty() ? 0 : game.scene->mChunks.back()->getId();
+            const bool chunkWorkLeft = game.scene->hasUnfinishedChunk();
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = threadMilliseconds();
             game.update(kFrame);
@@ -54,7 +55,8 @@ void BM_GameLogicFrame(benchmark::State& state)
             worstCpu = std::max(worstCpu, cpu);
             total += ms;
             worst = std::max(worst, ms);
-            const bool newChunk = !game.scene->mChunks.empty() && game.scene->mChunks.back()->getId() != chunksBefore;
+            const bool newChunk =
+                chunkWorkLeft || (!game.scene->mChunks.empty() && game.scene->mChunks.back()->getId() != chunksBefore);
             if (newChunk) {
                 ++chunkFrames;
                 worstChunkFrame = std::max(worstChunkFrame, ms);
@@ -65,7 +67,7 @@ void BM_GameLogicFrame(benchmark::State& state)
                 ++slow;
                 if (std::getenv("TORUNA_BENCH_VERBOSE"))
                     std::fprintf(stderr, "slow frame %d: %.2f ms (%.2f ms processor)%s\n", i, ms, cpu,
-                                 newChunk ? ", new chunk" : "");
+                                 newChunk ? ", chunk work" : "");
             }
         }
         state.counters["mean_ms"] = total / kFrames;
@@ -73,8 +75,8 @@ void BM_GameLogicFrame(benchmark::State& state)
         state.counters["demo_runs"] = game.runs;
         state.counters["frames_over_4ms"] = slow;
         state.counters["worst_cpu_ms"] = worstCpu;
-        // Frames that generated a chunk (track generator and entity script)
-        // against all others.
+        // Frames that worked on a new chunk (its tracks, its entities from
+        // the script, its asteroid clearing) against all others.
         state.counters["chunk_frames"] = chunkFrames;
         state.counters["worst_chunk_frame_ms"] = worstChunkFrame;
         state.counters["worst_other_frame_ms"] = worstOther;
