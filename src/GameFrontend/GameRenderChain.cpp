@@ -21,6 +21,7 @@
 #include "StateSystem/StateManager.h"
 
 #include <cstdlib>
+#include <list>
 #include <ctime>
 
 const std::array<const char*, GameRenderChain::kChainLength> GameRenderChain::kChain = {
@@ -168,6 +169,11 @@ void GameRenderChain::render(float seconds)
     extraFlareIntensity = nextExtraFlareIntensity(extraFlareIntensity, std::rand());
     if (mLensFlare) {
         mLensFlare->setExtraFlareIntensity(extraFlareIntensity);
+        // The ship's engines where the previous frame drew them.
+        std::list<glm::vec2> engines;
+        if (mRendererGame)
+            engines.assign(mRendererGame->mFlarePositions.begin(), mRendererGame->mFlarePositions.end());
+        mLensFlare->setExtraFlarePositions(std::move(engines));
         mLensFlare->setExtraFlareProportion(glm::vec2(0.5f * extraFlareIntensity));
     }
     mPath->render(seconds);

@@ -51,6 +51,7 @@ public:
     void setExtraFlarePositions(std::list<glm::vec2> positions) { mExtraFlarePositions = std::move(positions); }
     void setExtraFlareProportion(const glm::vec2& proportion) { mExtraFlareProportion = proportion; }
     void setExtraFlareIntensity(float intensity) { mExtraFlareIntensity->setValue(intensity); }
+    const std::list<glm::vec2>& getExtraFlarePositions() const { return mExtraFlarePositions; }
 
     // The sun in normalised device coordinates as the last render saw it, and
     // whether it lay in front of the camera.

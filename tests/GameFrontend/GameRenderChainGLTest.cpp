@@ -158,6 +158,15 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
         frontend.render(1.0f / 30.0f);
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a frame";
+    // The lens flare shines at the ship's engines as the frame before drew them.
+    auto* game = static_cast<RendererGame*>(chain.pass("RendererGame"));
+    auto* lensFlare = static_cast<RendererLensFlare*>(chain.pass("RendererLensFlare"));
+    const std::vector<glm::vec2> engines = game->mFlarePositions;
+    EXPECT_EQ(engines.size(), 4u) << "both engines, twice each";
+    frontend.render(1.0f / 30.0f);
+    EXPECT_EQ(std::vector<glm::vec2>(lensFlare->getExtraFlarePositions().begin(),
+                                     lensFlare->getExtraFlarePositions().end()),
+              engines);
     EXPECT_GT(saveWindow("game-frame-hud"), 20) << "the HUD's white texts show";
 
     frontend.showGameOverScreen();
