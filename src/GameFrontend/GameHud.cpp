@@ -1,6 +1,7 @@
 #include "GameFrontend/GameHud.h"
 
 #include "GUI/GuiMenuScreen.h"
+#include "GUI/GuiLayout.h"
 #include "GUI/GuiPanel.h"
 #include "GUI/GuiString.h"
 #include "GameFrontend/HudLabel.h"
@@ -23,6 +24,10 @@ std::function<void(const std::string&)> follows(const std::string& source)
 
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kLivesGreen{0.5f, 1.0f, 0.5f, 1.0f};
+constexpr float kMultiplierWidth = 0.15f;
+constexpr float kMultiplierHeight = 0.2f;
+// Between the multiplier's labels and the containers below them.
+constexpr float kContainerMargin = 0.01f;
 
 } // namespace
 
@@ -31,7 +36,8 @@ GameHud::GameHud(bool debug) : mScreen(std::make_shared<GUI::GuiMenuScreen>())
     auto topLeft = makeHudPanel(0, 0, 1);
     auto scorePanel = makeHudPanel(0, 1, 4, 0.35f, 0.08f);
     auto speedPanel = makeHudPanel(0, 1, 2, 0.35f, 0.2f);
-    auto bottomRight = makeHudPanel(2, 2, 2, 0.15f, 0.2f);
+    auto bottomRight = makeHudPanel(2, 2, 2, kMultiplierWidth, kMultiplierHeight);
+    mMultiplierPanel = bottomRight;
 
     if (debug) {
         auto fpsPanel = makeHudPanel(2, 0, 2);
@@ -73,6 +79,19 @@ GameHud::GameHud(bool debug) : mScreen(std::make_shared<GUI::GuiMenuScreen>())
     mScreen->attachGuiElement(topLeft);
     mScreen->attachGuiElement(bottomLeft);
     mScreen->attachGuiElement(bottomRight);
+}
+
+void GameHud::updateLayout(float containersTop)
+{
+    mScreen->updateLayout();
+    GUI::GuiPanel& panel = *mMultiplierPanel;
+    const glm::vec2 content = panel.mLayout->size(panel, panel.mChildren);
+    panel.mClientRect.width = std::max(kMultiplierWidth, content.x);
+    // The labels are stacked from the panel's top: its cell ends so far below
+    // the containers' top that their row ends just above it.
+    const float cellBottom = containersTop - kContainerMargin + panel.mClientRect.height - content.y;
+    panel.mRect = {0.0f, 0.0f, 1.0f, std::clamp(cellBottom, panel.mClientRect.height, 1.0f)};
+    panel.updateLayout();
 }
 
 void GameHud::fadeCenterMessage(float& timer, float dt)

@@ -4,6 +4,7 @@
 
 namespace GUI {
 class GuiMenuScreen;
+class GuiPanel;
 class GuiString;
 } // namespace GUI
 
@@ -21,6 +22,13 @@ public:
     const std::shared_ptr<GUI::GuiMenuScreen>& screen() const { return mScreen; }
     GUI::GuiString* centerMessageText() const { return mCenterMessageText; }
 
+    // Lays the screen out again. The multiplier's labels stay above
+    // `containersTop` (screen fraction from the top), where the colour
+    // containers stand, and its panel keeps at least its width of 0.15 but
+    // grows to hold them: the labels at the panel's top would otherwise sit
+    // on the containers, and a wide number would push the "%" off the screen.
+    void updateLayout(float containersTop);
+
     // One frame of the centre message: the timer runs down by dt, the text is
     // shown with alpha min(t², 1) and is cleared once the timer is below 0.
     void fadeCenterMessage(float& timer, float dt);
@@ -28,4 +36,5 @@ public:
 private:
     std::shared_ptr<GUI::GuiMenuScreen> mScreen;
     GUI::GuiString* mCenterMessageText = nullptr;
+    std::shared_ptr<GUI::GuiPanel> mMultiplierPanel;
 };

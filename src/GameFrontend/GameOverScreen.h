@@ -1,9 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace GUI {
 class GuiMenuScreen;
+class GuiPanel;
+class GuiString;
 } // namespace GUI
 
 // The screen of a finished run: "GAME OVER", the final score, the position in
@@ -17,6 +21,19 @@ public:
 
     const std::shared_ptr<GUI::GuiMenuScreen>& screen() const { return mScreen; }
 
+    // Centres the panel in the part of the screen above `bottom` (a fraction
+    // from the top: where the ship is seen), so that the name line does not
+    // run into the ship; a panel taller than that room is scaled down as a
+    // whole to fit. The room never shrinks below kMinimumRoom: a ship seen
+    // higher up is rather overlapped than the texts made tiny.
+    void fitAbove(float bottom);
+
+    static constexpr float kMinimumRoom = 0.6f;
+    static constexpr float kShipMargin = 0.02f;
+
 private:
     std::shared_ptr<GUI::GuiMenuScreen> mScreen;
+    std::shared_ptr<GUI::GuiPanel> mPanel;
+    // Every label with the scale it has at full size.
+    std::vector<std::pair<GUI::GuiString*, float>> mLabels;
 };

@@ -2,8 +2,10 @@
 
 #include "GUI/GuiMenuScreen.h"
 #include "GameFrontend/GameRenderChain.h"
+#include "GameFrontend/HudClearance.h"
 #include "Highscore/LocalHighscore.h"
 #include "Highscore/OnlineHighscore.h"
+#include "Kit/Scene/Camera.h"
 #include "Kit/Utils/Log.h"
 #include "Scene/Player.h"
 #include "Scene/SceneGame.h"
@@ -41,6 +43,7 @@ void TorunaGameFrontend::updateRenderTargets()
 
 void TorunaGameFrontend::setScene(const std::shared_ptr<SceneGame>& scene)
 {
+    mScene = scene;
     if (mChain)
         mChain->setScene(scene);
 }
@@ -75,7 +78,7 @@ void TorunaGameFrontend::showGameOverScreen()
         score = static_cast<std::uint32_t>(static_cast<std::int64_t>(mGame->getScene()->mPlayer->mScore));
     OnlineHighscore::updateHighscorePosition(score);
     mSubmitted = false;
-    mGameOver.screen()->updateLayout();
+    mGameOver.fitAbove(shipTop());
     show(mGameOver.screen());
 }
 
@@ -84,8 +87,26 @@ void TorunaGameFrontend::hudUp() { mHud.screen()->up(); }
 void TorunaGameFrontend::hudLeft() { mHud.screen()->left(); }
 void TorunaGameFrontend::hudRight() { mHud.screen()->right(); }
 void TorunaGameFrontend::hudDown() { mHud.screen()->down(); }
-void TorunaGameFrontend::updateHudLayout() { mHud.screen()->updateLayout(); }
+void TorunaGameFrontend::updateHudLayout() { mHud.updateLayout(colorContainersTop()); }
 void TorunaGameFrontend::updateGameOverLayout() { mGameOver.screen()->updateLayout(); }
+
+float TorunaGameFrontend::colorContainersTop() const
+{
+    const auto scene = mScene ? mScene : (mGame ? mGame->getScene() : nullptr);
+    if (!scene || !scene->getCamera())
+        return 1.0f;
+    return HudClearance::colorContainersTop(scene->getCamera()->getProjectionMatrix());
+}
+
+float TorunaGameFrontend::shipTop() const
+{
+    const auto scene = mScene ? mScene : (mGame ? mGame->getScene() : nullptr);
+    if (!scene || !scene->getCamera() || !scene->mPlayer)
+        return 1.0f;
+    const Kit::Scene::Camera& camera = *scene->getCamera();
+    return HudClearance::shipTop(camera.getProjectionMatrix() * camera.getViewMatrix(),
+                                 scene->mPlayer->getModelMatrix());
+}
 
 void TorunaGameFrontend::submitHighscore(const std::string& name, float score, float seconds, bool cheated)
 {

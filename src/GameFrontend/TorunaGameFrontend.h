@@ -64,11 +64,16 @@ public:
 
 private:
     void show(const std::shared_ptr<GUI::GuiMenuScreen>& screen);
+    // Where the colour containers and the ship are seen, as screen fractions
+    // from the top; without a scene, at the screen's bottom.
+    float colorContainersTop() const;
+    float shipTop() const;
 
     GameHud mHud;
     GameOverScreen mGameOver;
     std::unique_ptr<GameRenderChain> mChain;
     std::shared_ptr<GUI::GuiMenuScreen> mShownScreen;
     TorunaStateGame* mGame = nullptr;
+    std::shared_ptr<SceneGame> mScene;
     bool mSubmitted = false;
 };

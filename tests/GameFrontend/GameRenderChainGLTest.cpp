@@ -6,6 +6,10 @@
 #include "NullStateManager.h"
 
 #include "Font/String.h"
+#include "GUI/GuiMenuScreen.h"
+#include "GUI/GuiPanel.h"
+#include "GUI/GuiString.h"
+#include "Kit/Scene/Camera.h"
 #include "GameFrontend/GameRenderChain.h"
 #include "GameFrontend/TorunaGameFrontend.h"
 #include "Highscore/LocalHighscore.h"
@@ -34,8 +38,11 @@
 
 #include <QImage>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +76,63 @@ int saveWindow(const std::string& name)
         }
     image.save(QString::fromStdString(std::string(TORUNA_ARTIFACTS_DIR) + "/" + name + ".png"), "PNG");
     return bright;
+}
+
+// The label of that attribute anywhere below the elements of a screen.
+GUI::GuiString* findLabel(const std::vector<std::shared_ptr<GUI::GuiObject>>& objects, const std::string& attribute)
+{
+    for (const auto& object : objects) {
+        if (auto* label = dynamic_cast<GUI::GuiString*>(object.get()))
+            if (label->mAttribute->name == attribute)
+                return label;
+        if (auto* panel = dynamic_cast<GUI::GuiPanel*>(object.get())) {
+            std::vector<std::shared_ptr<GUI::GuiObject>> children(panel->mChildren.begin(), panel->mChildren.end());
+            if (auto* found = findLabel(children, attribute))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+// A screen rectangle in GUI units (fractions, y down).
+struct Box {
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+
+    void add(const glm::vec4& clip)
+    {
+        const float x = 0.5f + 0.5f * clip.x / clip.w;
+        const float y = 0.5f - 0.5f * clip.y / clip.w;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    bool overlaps(const GUI::Rect& r) const
+    {
+        return r.x < right && r.x + r.width > left && r.y < bottom && r.y + r.height > top;
+    }
+};
+
+std::string describe(const GUI::Rect& r)
+{
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+           std::to_string(r.height) + ")";
+}
+
+// What the six full colour containers cover on screen: every corner of their
+// bodies and caps, placed as the game renderer places them (fixed to the
+// camera, tilted by 10 degrees).
+Box colorContainers(const glm::mat4& projection, float aspect)
+{
+    Box box;
+    const glm::mat4 tilt = glm::rotate(glm::mat4(1.0f), glm::radians(10.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 6; ++i) {
+        const glm::mat4 place = tilt * glm::translate(glm::mat4(1.0f), glm::vec3(2.4f * aspect - 0.2f * float(i), -3.0f, -3.0f));
+        const float half = 1.25f / 13.0f;
+        for (float x : {-half / aspect, half / aspect})
+            for (float y : {0.0f, 14.5f / 13.0f})
+                for (float z : {-half, half})
+                    box.add(projection * place * glm::vec4(x, y, z, 1.0f));
+    }
+    return box;
 }
 
 class GameRenderChainGL : public ::testing::Test
@@ -148,6 +212,7 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
         "RendererGui",       "RendererFXAA",        "RendererScreen"};
     EXPECT_EQ(order, expected);
 
+    frontend.setScene(scene);
     frontend.disablePass(GameFrontend::Pass::HueTurn);
     AttributeManager::get<std::uint64_t>("Score")->set(4711u);
     AttributeManager::get<unsigned int>("Lives")->set(3u);
@@ -169,6 +234,35 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
               engines);
     EXPECT_GT(saveWindow("game-frame-hud"), 20) << "the HUD's white texts show";
 
+    // The score multiplier stands above the colour containers, whole on the
+    // screen, whatever the shape of the window and however wide the number.
+    {
+        Kit::Scene::Camera& camera = *scene->getCamera();
+        const struct
+        {
+            int width, height;
+            unsigned int percent;
+        } windows[] = {{kWidth, kHeight, 100u}, {1280, 720, 100u}, {1280, 1024, 100u}, {kWidth, kHeight, 12500u}};
+        for (const auto& w : windows) {
+            camera.setViewport(w.width, w.height);
+            AttributeManager::get<unsigned int>("ScoreMultiplierPercentage")->set(w.percent);
+            frontend.updateHudLayout();
+            const Box containers = colorContainers(camera.getProjectionMatrix(), camera.getAspectRatio());
+            for (const char* name : {"ScoreMultiplier", "ScoreLabel3"}) {
+                GUI::GuiString* label = findLabel(frontend.hud().screen()->mElements, name);
+                ASSERT_NE(label, nullptr) << name;
+                const GUI::Rect& r = label->mClientRect;
+                EXPECT_FALSE(containers.overlaps(r)) << name << " " << describe(r) << " at " << w.width << "x"
+                                                     << w.height << ", containers from y " << containers.top;
+                EXPECT_LE(r.x + r.width, 1.0f) << name << " " << w.percent << "% runs off the screen";
+                EXPECT_GE(r.y, 0.0f) << name;
+            }
+        }
+        camera.setViewport(kWidth, kHeight);
+        AttributeManager::get<unsigned int>("ScoreMultiplierPercentage")->set(100u);
+        frontend.updateHudLayout();
+    }
+
     frontend.showGameOverScreen();
     AttributeManager::get<std::string>("NameInput")->set(std::string("AB[_]____"));
     frontend.enablePass(GameFrontend::Pass::Sepia);
@@ -179,4 +273,27 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a game-over frame";
     EXPECT_GT(saveWindow("game-over-screen"), 20);
+
+    // The whole panel is on the screen and the name line ends above the ship.
+    {
+        Kit::Scene::Camera& camera = *scene->getCamera();
+        Box ship;
+        const glm::mat4 shipToClip =
+            camera.getProjectionMatrix() * camera.getViewMatrix() * scene->mPlayer->getModelMatrix();
+        for (float x : {-0.7161f, 0.7161f})
+            for (float y : {-0.311f, 0.30417f})
+                for (float z : {-1.07264f, 0.8f})
+                    ship.add(shipToClip * glm::vec4(x, y, z, 1.0f));
+        ASSERT_GT(ship.top, 0.5f) << "the chase camera shows the ship in the lower half";
+        GUI::GuiString* name = findLabel(frontend.gameOver().screen()->mElements, "FinalScoreNameText");
+        auto* panel = dynamic_cast<GUI::GuiPanel*>(frontend.gameOver().screen()->mElements.front().get());
+        ASSERT_NE(panel, nullptr);
+        auto* title = dynamic_cast<GUI::GuiString*>(panel->mChildren.front().get());
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(title, nullptr);
+        EXPECT_FALSE(ship.overlaps(name->mClientRect))
+            << "name line " << describe(name->mClientRect) << ", ship from y " << ship.top;
+        EXPECT_GE(title->mClientRect.y, 0.0f);
+        EXPECT_EQ(title->mString->mText, "GAME OVER");
+    }
 }
