@@ -2,9 +2,13 @@
 // game registers, fetched by name, one frame of a generated course with the
 // HUD over it, then the game-over screen; the pictures go among the test
 // artifacts.
+#include "AssembledGame.h"
+#include "FindLabel.h"
 #include "GLTestEnvironment.h"
 #include "NullStateManager.h"
 
+#include "Combo/ComboHookup.h"
+#include "Combo/ComboManager.h"
 #include "Font/String.h"
 #include "GUI/GuiMenuScreen.h"
 #include "GUI/GuiPanel.h"
@@ -15,6 +19,7 @@
 #include "Highscore/LocalHighscore.h"
 #include "Kit/Kit.h"
 #include "Renderer/FullscreenTexturePool.h"
+#include "Renderer/ParticleHookup.h"
 #include "Renderer/RenderPath.h"
 #include "Renderer/RendererAfterImage.h"
 #include "Renderer/RendererBloom.h"
@@ -76,22 +81,6 @@ int saveWindow(const std::string& name)
         }
     image.save(QString::fromStdString(std::string(TORUNA_ARTIFACTS_DIR) + "/" + name + ".png"), "PNG");
     return bright;
-}
-
-// The label of that attribute anywhere below the elements of a screen.
-GUI::GuiString* findLabel(const std::vector<std::shared_ptr<GUI::GuiObject>>& objects, const std::string& attribute)
-{
-    for (const auto& object : objects) {
-        if (auto* label = dynamic_cast<GUI::GuiString*>(object.get()))
-            if (label->mAttribute->name == attribute)
-                return label;
-        if (auto* panel = dynamic_cast<GUI::GuiPanel*>(object.get())) {
-            std::vector<std::shared_ptr<GUI::GuiObject>> children(panel->mChildren.begin(), panel->mChildren.end());
-            if (auto* found = findLabel(children, attribute))
-                return found;
-        }
-    }
-    return nullptr;
 }
 
 // A screen rectangle in GUI units (fractions, y down).
@@ -296,4 +285,72 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
         EXPECT_GE(title->mClientRect.y, 0.0f);
         EXPECT_EQ(title->mString->mText, "GAME OVER");
     }
+}
+
+// A run as the player sees it, on the game's course under the autopilot: the
+// start, the race with its items and lanes, a combo, a wormhole when the run
+// reaches one, then the ship's last life lost and a name typed into the
+// game-over screen; every picture goes among the test artifacts.
+TEST_F(GameRenderChainGL, ARunAsThePlayerSeesIt)
+{
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    Settings<int>::the()->set("PLAYER_Controller", 0);
+    Settings<bool>::the()->set("MODES_CHEATS_ACTIVE", false);
+    ComboHookup::install();
+    ParticleHookup::install();
+    AssembledGame run(4242);
+    run.startRun(true);
+    Player& player = *run.scene->mPlayer;
+    constexpr float kFrame = 1.0f / 10.0f;
+    const auto frame = [&] {
+        run.manager->update(kFrame);
+    };
+
+    for (int i = 0; i < 6; ++i)
+        frame();
+    EXPECT_GT(saveWindow("tour-1-start"), 20) << "the HUD and \"Go for it!\" show";
+
+    // Twelve seconds of the race; the wormhole is taken when it comes.
+    bool wormhole = false;
+    for (int i = 0; i < 120 && run.manager->getCurrentState() == run.game; ++i) {
+        frame();
+        if (!wormhole && player.mWormholeBlend > 0.5f) {
+            saveWindow("tour-4-wormhole");
+            wormhole = true;
+        }
+    }
+    ASSERT_EQ(run.manager->getCurrentState(), run.game) << "the autopilot lost the demo run within twelve seconds";
+    EXPECT_GT(player.mScore, 0.0f);
+    saveWindow("tour-2-mid-run");
+
+    ComboManager::the()->activate();
+    for (int i = 0; i < 8; ++i)
+        frame();
+    saveWindow("tour-3-combo");
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the race";
+
+    // The player takes over and loses the last life.
+    run.game->mDemoMode = false;
+    player.mLives = 0;
+    frame();
+    ASSERT_TRUE(run.game->mNameEntryActive);
+    for (char c : std::string("TOUR")) {
+        AttributeManager::get<char>("LastPressedChar")->set(c);
+        AttributeManager::get<bool>("HasPressedChar")->set(true);
+        frame();
+    }
+    for (int i = 0; i < 4; ++i)
+        frame();
+    EXPECT_EQ(run.game->nameInputText(), "TOUR[_]__");
+    EXPECT_GT(saveWindow("tour-5-game-over"), 20);
+
+    run.keyboard->setKeyPressed(KEY_ENTER);
+    frame();
+    run.keyboard->setKeyReleased(KEY_ENTER);
+    frame();
+    EXPECT_FALSE(run.game->mNameEntryActive) << "Enter starts the next run";
+    ASSERT_FALSE(LocalHighscore::Instance()->records().empty());
+    EXPECT_EQ(LocalHighscore::Instance()->records().front().name, "TOUR");
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the game over";
 }

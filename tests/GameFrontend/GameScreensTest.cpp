@@ -1,4 +1,5 @@
 #include "FakeFont.h"
+#include "FindLabel.h"
 #include "GuiTestSupport.h"
 #include "TempHome.h"
 
@@ -26,22 +27,6 @@
 #include <string>
 
 namespace {
-
-// The label of that attribute anywhere below the elements of a screen.
-GUI::GuiString* findLabel(const std::vector<std::shared_ptr<GUI::GuiObject>>& objects, const std::string& attribute)
-{
-    for (const auto& object : objects) {
-        if (auto* label = dynamic_cast<GUI::GuiString*>(object.get()))
-            if (label->mAttribute->name == attribute)
-                return label;
-        if (auto* panel = dynamic_cast<GUI::GuiPanel*>(object.get())) {
-            std::vector<std::shared_ptr<GUI::GuiObject>> children(panel->mChildren.begin(), panel->mChildren.end());
-            if (auto* found = findLabel(children, attribute))
-                return found;
-        }
-    }
-    return nullptr;
-}
 
 std::string labelText(const GUI::GuiMenuScreen& screen, const std::string& attribute)
 {
