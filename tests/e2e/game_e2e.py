@@ -13,12 +13,19 @@ at the local highscore service.
 
 import os
 import subprocess
+import time
+
+from Xlib import X
 
 from e2e import check, wait_until
 
 SCREEN_PREFIX = "Debug:   GUI screen: "
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "AddressSanitizer:DEADLYSIGNAL")
+
+# The longest one step of a test may take: the sanitizers and a software renderer
+# on a machine busy with other tests can take seconds for a frame.
+PATIENCE = 120
 
 MAIN_MENU = ["T O R U N A", "Start New Game", "Connect a WiiMote", "Options", "Highscore",
              "Credits", "Quit"]
@@ -56,7 +63,7 @@ def screen(session):
     return found[-1] if found else None
 
 
-def wait_screen(session, test, what, timeout=60, since=0):
+def wait_screen(session, test, what, timeout=PATIENCE, since=0):
     """Waits until the screen satisfies test (a function of a Screen); returns it.
     since: the number of screen lines written before that do not count (another
     instance of the game may write to the same output)."""
@@ -101,7 +108,7 @@ def focus_window(session):
                    env=session.env, timeout=10, check=False)
 
 
-def hold(session, key, until, what, timeout=30):
+def hold(session, key, until, what, timeout=PATIENCE):
     """Holds the key down until until() is true: the game reads keys once a frame,
     so a key pressed and released between two frames would be lost."""
     focus_window(session)
@@ -112,7 +119,7 @@ def hold(session, key, until, what, timeout=30):
         session.key_up(key)
 
 
-def press_on(session, key, test, what, timeout=30):
+def press_on(session, key, test, what, timeout=PATIENCE):
     """Holds the key until the screen satisfies test; returns that screen."""
     before = len(screens(session))
 
@@ -149,11 +156,11 @@ def focus_on(session, text=None, limit=16, after=None):
         key = "Down" if target > current.focus_index else "Up"
         before = current.focus_index
         current = press_on(session, key, lambda s: s.focus_index != before,
-                           "the focus to move from %r" % current.focus, timeout=15)
+                           "the focus to move from %r" % current.focus)
     raise AssertionError("the focus never reached %r: %r" % (text or after, current))
 
 
-def choose(session, text, test, what, timeout=60):
+def choose(session, text, test, what, timeout=PATIENCE):
     """Moves the focus to the button text and presses Enter on it."""
     focus_on(session, text)
     return press_on(session, "Return", test, what, timeout=timeout)
@@ -161,6 +168,30 @@ def choose(session, text, test, what, timeout=60):
 
 def main_menu(s):
     return s.has(*MAIN_MENU)
+
+
+def quit_by_menu(session):
+    """From the main menu: "Quit", held until the game has ended."""
+    focus_on(session, "Quit")
+    hold(session, "Return", lambda: ended(session), "the end of the game")
+
+
+def restarted_window(session, old_pid, timeout=PATIENCE):
+    """The window of the instance that the game started in its place: viewable,
+    titled TORUNA and of another process."""
+    def found():
+        window = session._find_window("TORUNA")
+        if not window or window_pid(session, window) in (None, old_pid):
+            return None
+        viewable = session.x().create_resource_object("window", window).get_attributes().map_state
+        return window if viewable == X.IsViewable else None
+    return wait_until(found, timeout, "the restarted window", interval=0.2)
+
+
+def window_pid(session, window):
+    out = subprocess.run(["xdotool", "getwindowpid", str(window)], env=session.env,
+                         capture_output=True, text=True, timeout=10)
+    return int(out.stdout.strip()) if out.stdout.strip() else None
 
 
 def differs(a, b, threshold=6.0):
@@ -174,12 +205,29 @@ def differs(a, b, threshold=6.0):
     return total / max(count, 1) > threshold
 
 
-def picture(session, name, unlike, timeout=20):
+def steady(session, timeout=PATIENCE):
+    """A screenshot once two in a row, a little apart, look alike (a menu: only its
+    sky moves a little)."""
+    last = [session.screenshot()]
+
+    def still():
+        time.sleep(0.2)
+        image = session.screenshot()
+        alike = not differs(image, last[0], threshold=3.0)
+        last[0] = image
+        return image if alike else None
+    return wait_until(still, timeout, "a still picture", interval=0.05)
+
+
+def picture(session, name, unlike, timeout=PATIENCE, settle=1.0):
     """A screenshot kept as name, once the window no longer shows the picture
-    unlike (taken before the change): the screen line is written while the frame
-    is drawn, the picture shows a frame or two later."""
+    unlike (taken before the change) and settle seconds more have passed: the
+    screen line is written while the frame is drawn, the picture shows a frame or
+    two later, and the first frame of a screen is not yet the screen a player
+    looks at."""
     wait_until(lambda: differs(session.screenshot(), unlike), timeout,
                "the picture of %s" % name, interval=0.1)
+    time.sleep(settle)
     return session.screenshot(name)
 
 

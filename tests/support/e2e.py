@@ -297,11 +297,28 @@ class Session:
                 found.append(os.path.relpath(os.path.join(root, f), self.home))
         return sorted(found)
 
+    def dump_threads(self):
+        """Keeps the program's thread stacks among the artifacts (when gdb is there
+        and may attach): a program still running when its test ends may hang."""
+        gdb = shutil.which("gdb")
+        if not gdb or self.process.poll() is not None:
+            return
+        path = os.path.join(self.artifacts, "%s-threads.txt" % self.name)
+        with open(path, "wb") as out:
+            try:
+                subprocess.run([gdb, "-batch", "-p", str(self.process.pid),
+                                "-ex", "thread apply all bt 30"],
+                               stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                               timeout=60)
+            except subprocess.TimeoutExpired:
+                pass
+
     def stop(self):
         if self._x is not None:
             self._x.close()
             self._x = None
         if self.process.poll() is None:
+            self.dump_threads()
             self.process.send_signal(signal.SIGTERM)
             try:
                 self.process.wait(timeout=10)
