@@ -53,6 +53,13 @@ void LaneDrawer::enable()
         return;
     mShaderProgram->use();
     mShaderProgram->setUniform("uLaneWidth", kLaneWidth);
+    mShaderProgram->setUniform("uPolyLine", GLint(3));
+    mShaderProgram->setUniform("uSamplerTexture", GLint(1));
+    mLocations.textureScale = mShaderProgram->getUniformLocation("uTextureScale");
+    mLocations.sampleCount = mShaderProgram->getUniformLocation("uSampleCount");
+    mLocations.laneOffset = mShaderProgram->getUniformLocation("uLaneOffset");
+    mLocations.normalOffset = mShaderProgram->getUniformLocation("uNormalOffset");
+    mLocations.splineRange = mShaderProgram->getUniformLocation("uSplineRange");
     mVertexArrayObject->bind();
 }
 
@@ -101,19 +108,19 @@ void LaneDrawer::draw(Lane* lane, float samples, const std::shared_ptr<const Tex
                               << "; lanes are drawn with " << s << std::endl;
     }
 
-    mShaderProgram->setUniform("uPolyLine", GLint(3));
     trackTexture->bind(3);
-    mShaderProgram->setUniform("uSamplerTexture", GLint(1));
     if (texture)
         texture->bind(1);
     else {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    mShaderProgram->setUniform("uTextureScale", (end - start) * track->getLength() * 0.5f);
-    mShaderProgram->setUniform("uSampleCount", s);
-    mShaderProgram->setUniform("uLaneOffset", lane->getOffset());
-    mShaderProgram->setUniform("uNormalOffset", normalOffset);
-    mShaderProgram->setUniform("uSplineRange", glm::vec3(s * start, s * end, z));
+    // Straight to the locations enable() found: none of these is a value the
+    // program's owner shares, so no upload note goes stale.
+    glUniform1f(mLocations.textureScale, (end - start) * track->getLength() * 0.5f);
+    glUniform1f(mLocations.sampleCount, s);
+    glUniform1f(mLocations.laneOffset, lane->getOffset());
+    glUniform1f(mLocations.normalOffset, normalOffset);
+    glUniform3f(mLocations.splineRange, s * start, s * end, z);
     mVertexArrayObject->drawArrays(0, static_cast<GLsizei>((s + 1.0f) + (s + 1.0f)));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/OpenGL/GL.h"
+
 #include <memory>
 
 class Lane;
@@ -29,7 +31,8 @@ public:
     // mShaderProgram, replacing an earlier strip.
     void buildTriangleStrip(int samples);
 
-    // Makes the program current, sets "uLaneWidth" to 2 and binds the strip.
+    // Makes the program current, sets "uLaneWidth" to 2 and the samplers'
+    // units, binds the strip and looks up the locations the draws set.
     void enable();
 
     // Draws the part [start, end] of the lane with the texture on unit 1 and
@@ -55,7 +58,17 @@ public:
     Kit::OpenGL::ShaderProgram* mShaderProgram = nullptr;
 
 private:
+    // The locations of the values each draw sets, in the program enabled last.
+    struct Locations {
+        GLint textureScale = -1;
+        GLint sampleCount = -1;
+        GLint laneOffset = -1;
+        GLint normalOffset = -1;
+        GLint splineRange = -1;
+    };
+
     std::unique_ptr<Kit::OpenGL::VertexArrayObject> mVertexArrayObject;
+    Locations mLocations;
     int mMaxSamples = 0;
     bool mCutLogged = false;
 };

@@ -176,6 +176,12 @@ void RendererGame::initialize()
     buildModels();
 
     mUniformSamplerTexture->setValue(texture("white.png"));
+    mLaneTexture = texture("LaneColor.png", anisotropy());
+    mContainerTexture = texture("colorcontainer.png");
+    mContainerCapTexture = texture("colorcontainercap.png");
+    mNeutralNormalTexture = texture("normals_neutral.png");
+    mGridTexture = texture("Grid.png");
+    mCoordinatesTexture = texture("coordinates.png");
     mEngineParticleTimer.restart();
 }
 

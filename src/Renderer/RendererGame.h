@@ -233,6 +233,14 @@ private:
     void emitExhaust(const glm::mat4& shipModel);
     float anisotropy() const;
 
+    // The textures the frame's own draws use, fetched once (a missing file is
+    // said once by the kit, not at every frame); null when missing.
+    std::shared_ptr<Kit::OpenGL::Texture> mLaneTexture;
+    std::shared_ptr<Kit::OpenGL::Texture> mContainerTexture;
+    std::shared_ptr<Kit::OpenGL::Texture> mContainerCapTexture;
+    std::shared_ptr<Kit::OpenGL::Texture> mNeutralNormalTexture;
+    std::shared_ptr<Kit::OpenGL::Texture> mGridTexture;
+    std::shared_ptr<Kit::OpenGL::Texture> mCoordinatesTexture;
     // The camera roll seen by the previous clear pass, in degrees.
     float mLastRoll = 0.0f;
     std::set<std::string> mSkipped;

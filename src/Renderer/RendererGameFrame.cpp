@@ -262,9 +262,9 @@ void RendererGame::doPassBasicInformation(float seconds)
             if (at != held.end() && at != held.begin())
                 chunks.push_back(*(at - 1));
         }
-        mUniformSamplerTexture->setValue(texture("coordinates.png"));
+        mUniformSamplerTexture->setValue(mCoordinatesTexture);
         mUniformColor->setValue(glm::vec4(1.0f));
-        mUniformSamplerNormalTexture->setValue(texture("normals_neutral.png"));
+        mUniformSamplerNormalTexture->setValue(mNeutralNormalTexture);
         for (Chunk* chunk : chunks) {
             const std::vector<Track*> tracks = chunk->getTracks();
             for (Track* track : tracks) {
@@ -347,12 +347,14 @@ void RendererGame::doPassBasicInformation(float seconds)
     if (mHooks.renderParticles)
         mHooks.renderParticles(*this, seconds);
 
-    mUniformSamplerTexture->setValue(texture("Grid.png"));
-    mUniformGlow->setValue(1.0f);
-    if (mGridFrameBuffer)
-        mGridFrameBuffer->bind();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
+    if (!mScene->mGridPlanes.empty()) {
+        mUniformSamplerTexture->setValue(mGridTexture);
+        mUniformGlow->setValue(1.0f);
+        if (mGridFrameBuffer)
+            mGridFrameBuffer->bind();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+    }
     for (const GridPlane& plane : mScene->mGridPlanes) {
         const glm::vec3 e1 = glm::normalize(glm::cross(glm::vec3(1.0f), plane.normal));
         const glm::vec3 e2 = glm::normalize(glm::cross(e1, plane.normal));
@@ -367,7 +369,9 @@ void RendererGame::doPassBasicInformation(float seconds)
         mUniformModelViewMatrix->setValue(planeTop);
         mUniformNormalMatrix->setValue(normalMatrixOf(planeTop));
         mUniformColor->setValue(plane.color);
-        if (mBasicProgram && mBasicProgram->getShaderProgram()) {
+        if (!mGridTexture)
+            skipOnce("the grid planes' texture");
+        else if (mBasicProgram && mBasicProgram->getShaderProgram()) {
             mBasicProgram->use();
             drawQuad();
         }

@@ -83,7 +83,6 @@ void RendererGame::renderLanes(float, bool restoreDepth)
     mUniformPreviousModelViewProjectionMatrix->setValue(mPreviousProjectionMatrix * mPreviousViewMatrix);
     mUniformNormalMatrix->setValue(glm::transpose(glm::inverse(glm::mat3(top))));
 
-    const std::shared_ptr<Texture> laneTexture = texture("LaneColor.png", anisotropy());
 
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
@@ -96,13 +95,23 @@ void RendererGame::renderLanes(float, bool restoreDepth)
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE);
     }
-    const ShaderProgram& program = *programObject->getShaderProgram();
     mLaneDrawer.mShaderProgram = programObject->getShaderProgram().get();
     mLaneDrawer.enable();
 
+    // The level of detail of the track drawn last: a track's lanes come one
+    // after the other, and its distance is measured once for all of them.
+    const Track* lodTrack = nullptr;
+    float lodSamples = 0.0f;
+    float lodDistance = 0.0f;
     const auto samplesFor = [&](Track* track, float& distance) {
-        const float samples = getTrackLod(track, distance);
-        return track == shipTrack ? static_cast<float>(TrackUploader::frameCount(track)) : samples;
+        if (track != lodTrack) {
+            lodTrack = track;
+            lodSamples = getTrackLod(track, lodDistance);
+            if (track == shipTrack)
+                lodSamples = static_cast<float>(TrackUploader::frameCount(track));
+        }
+        distance = lodDistance;
+        return lodSamples;
     };
 
     if (!restoreDepth) {
@@ -122,14 +131,15 @@ void RendererGame::renderLanes(float, bool restoreDepth)
             if (!onShipLevel(track, shipTrack) || TrackUploader::frameCount(track) < 2 || !(track->getLength() > 0.0f))
                 continue;
             const float length = track->getLength();
-            program.setUniform("uDecalOnly", 1.0f);
-            program.setUniform("uStartEndAlpha", glm::vec2(type->decalStartAlpha, type->decalEndAlpha));
             float distance = 0.0f;
             const float samples = samplesFor(track, distance);
             const float a = distanceFade(distance, 0.45f, 0.05f);
             if (a <= 0.0f)
                 continue;
-            program.setUniform("uColor", glm::vec4(a));
+            mUniformDecalOnly->setValue(1.0f);
+            mUniformStartEndAlpha->setValue(glm::vec2(type->decalStartAlpha, type->decalEndAlpha));
+            mUniformColor->setValue(glm::vec4(a));
+            programObject->updateUniforms();
             const float start = laneEntity->mDelta + type->decalOffset / length;
             const float end = start + type->decalLength / length;
             mLaneDrawer.draw(lane, samples, type->decalTexture, start, end, 0.0f, 0.01f);
@@ -152,10 +162,11 @@ void RendererGame::renderLanes(float, bool restoreDepth)
         if (a <= 0.0f)
             continue;
         const unsigned int colorIndex = lane->getColor();
-        program.setUniform("uBarFadeout", barFadeout(player.getBar(colorIndex), mScene->mTime));
+        mUniformBarFadeout->setValue(barFadeout(player.getBar(colorIndex), mScene->mTime));
         const glm::vec4 color = colorIndex < colors.size() ? colors[colorIndex] : glm::vec4(1.0f);
-        program.setUniform("uColor", a * color);
-        mLaneDrawer.draw(lane, samples, laneTexture, 0.0f, 1.0f, 0.0f, 0.0f);
+        mUniformColor->setValue(a * color);
+        programObject->updateUniforms();
+        mLaneDrawer.draw(lane, samples, mLaneTexture, 0.0f, 1.0f, 0.0f, 0.0f);
     }
     mUniformColor->setValue(glm::vec4(1.0f));
 }
@@ -166,7 +177,8 @@ void RendererGame::renderColorContainer()
     Player& player = *mScene->mPlayer;
     const float aspect = camera.getAspectRatio();
     MatrixStack& stack = *MatrixStack::the();
-    const auto count = [] { return Settings<int>::the()->get("SCENE_MaxLaneColors"); };
+    const int containers = Settings<int>::the()->get("SCENE_MaxLaneColors");
+    const auto count = [containers] { return containers; };
 
     const auto drawOne = [&](const std::shared_ptr<VertexArrayObject>& vao, int i, glm::vec3 size) {
         const glm::mat4 m = glm::rotate(glm::mat4(1.0f), glm::radians(10.0f), glm::vec3(1.0f, 0.0f, 0.0f)) *
@@ -182,9 +194,13 @@ void RendererGame::renderColorContainer()
         stack.pop();
     };
 
-    const auto body = texture("colorcontainer.png");
-    const auto cap = texture("colorcontainercap.png");
-    const auto neutral = texture("normals_neutral.png");
+    if (!mContainerTexture || !mContainerCapTexture || !mNeutralNormalTexture) {
+        skipOnce("a texture of the colour containers");
+        return;
+    }
+    const auto& body = mContainerTexture;
+    const auto& cap = mContainerCapTexture;
+    const auto& neutral = mNeutralNormalTexture;
 
     mUniformSamplerTexture->setValue(body);
     mUniformSamplerNormalTexture->setValue(neutral);

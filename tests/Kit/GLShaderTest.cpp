@@ -209,6 +209,59 @@ TEST_F(KitShader, ProgramObjectsUploadSharedValuesAndTexturesByName)
     EXPECT_TRUE(near(readPixel(0, 0), {255, 255, 255, 255}));
 }
 
+TEST_F(KitShader, OnlyChangedValuesAreUploadedYetEveryUseDrawsItsOwnValues)
+{
+    writeFile("Shader/Scale.vsh", kFullscreenVertexShader);
+    writeFile("Shader/Scale.fsh", "#version 150\n"
+                                  "uniform vec4 uColor;\n"
+                                  "uniform float uScale;\n"
+                                  "out vec4 oColor;\n"
+                                  "void main() { oColor = uColor * uScale; }\n");
+    std::shared_ptr<ShaderProgram> program = ShaderPrograms::the()->get(ShaderProgramControlFiles("Scale"));
+    ASSERT_TRUE(program);
+    auto color = std::make_shared<Uniform4f>(glm::vec4(1.0f));
+    auto half = std::make_shared<Uniform1f>(0.5f);
+    auto whole = std::make_shared<Uniform1f>(1.0f);
+    // Two objects on one program with their own value of the same name.
+    auto dim = ShaderProgramObjectControl(program).uniform("uColor", color).uniform("uScale", half).create();
+    auto bright = ShaderProgramObjectControl(program).uniform("uColor", color).uniform("uScale", whole).create();
+
+    TestSupport::RenderTarget target(2, 2);
+    target.bind();
+    const auto draw = [&](const ShaderProgramObject& object) {
+        object.use();
+        drawFullscreen();
+        return readPixel(0, 0);
+    };
+    const glm::u8vec4 grey{128, 128, 128, 128};
+    const glm::u8vec4 white{255, 255, 255, 255};
+    EXPECT_TRUE(near(draw(*dim), grey, 1));
+    EXPECT_TRUE(near(draw(*bright), white, 1));
+    EXPECT_TRUE(near(draw(*dim), grey, 1)) << "the other object's value is replaced";
+
+    // An unchanged value is not uploaded again: a value written behind the
+    // objects' back stays until the shared value changes.
+    const GLint scale = program->getUniformLocation("uScale");
+    ASSERT_GE(scale, 0);
+    glUniform1f(scale, 0.0f);
+    EXPECT_TRUE(near(draw(*dim), {0, 0, 0, 0}, 1));
+    half->setValue(0.5f);
+    EXPECT_TRUE(near(draw(*dim), {0, 0, 0, 0}, 1)) << "setting the same value is no change";
+    half->setValue(0.25f);
+    EXPECT_TRUE(near(draw(*dim), {64, 64, 64, 64}, 1));
+
+    // A value set by name on the program is replaced at the next use; a
+    // relink (all values back to zero) uploads every value again.
+    program->use();
+    program->setUniform("uScale", 1.0f);
+    EXPECT_TRUE(near(draw(*dim), {64, 64, 64, 64}, 1));
+    ASSERT_TRUE(program->link());
+    EXPECT_TRUE(near(draw(*dim), {64, 64, 64, 64}, 1));
+    color->setValue({0.0f, 1.0f, 0.0f, 1.0f});
+    EXPECT_TRUE(near(draw(*bright), {0, 255, 0, 255}, 1));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(KitShader, AttributeAndOutputLocationsAreBoundAndRelinkedOnlyOnChange)
 {
     writeFile("Shader/Locations.vsh", "#version 150\n"

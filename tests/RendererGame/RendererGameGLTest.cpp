@@ -56,6 +56,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
+#include <sstream>
 #include <thread>
 #include <filesystem>
 #include <functional>
@@ -499,7 +501,13 @@ TEST_F(RendererGameGL, MissingDataFilesLeaveEveryDrawSkippedWithoutACrash)
         EXPECT_FALSE(renderer->mLaneDrawer.mShaderProgram);
         auto set = std::make_shared<TextureSet>();
         renderer->render(set, 0.016f);
+        // What is missing was said by now: a later frame neither looks for the
+        // files again nor says anything.
+        std::ostringstream later;
+        std::streambuf* const old = std::cout.rdbuf(later.rdbuf());
         renderer->render(set, 0.016f);
+        std::cout.rdbuf(old);
+        EXPECT_EQ(later.str(), "");
         EXPECT_EQ(set->mTextures[TextureSet::eColor], pooled("DeferredTexture2")) << "the frame still hands on";
     }
     while (glGetError() != GL_NO_ERROR) {

@@ -59,7 +59,15 @@ bool ShaderProgram::linkObject(GLuint program)
 bool ShaderProgram::link()
 {
     mLinked = linkObject(mObjectName);
+    linked();
     return mLinked;
+}
+
+void ShaderProgram::linked()
+{
+    ++mGeneration;
+    mUniformLocations.clear();
+    mUploads.clear();
 }
 
 bool ShaderProgram::rebuild(std::vector<std::shared_ptr<Shader>> shaders)
@@ -81,6 +89,7 @@ bool ShaderProgram::rebuild(std::vector<std::shared_ptr<Shader>> shaders)
         glUseProgram(program);
     mShaders = std::move(shaders);
     mLinked = true;
+    linked();
     return true;
 }
 
@@ -191,7 +200,39 @@ bool ShaderProgram::setTransformFeedbackVaryings(const std::vector<std::string>&
 
 GLint ShaderProgram::getUniformLocation(const std::string& name) const
 {
-    return glGetUniformLocation(mObjectName, name.c_str());
+    const auto found = mUniformLocations.find(name);
+    if (found != mUniformLocations.end())
+        return found->second;
+    const GLint location = glGetUniformLocation(mObjectName, name.c_str());
+    mUniformLocations.emplace(name, location);
+    return location;
+}
+
+namespace {
+// Uploads are noted for locations below this; beyond it every upload is done.
+constexpr GLint kNotedLocations = 4096;
+} // namespace
+
+bool ShaderProgram::needsUpload(GLint location, const void* source, std::uint64_t version) const
+{
+    if (location < 0 || location >= kNotedLocations)
+        return true;
+    const auto index = static_cast<std::size_t>(location);
+    if (index >= mUploads.size())
+        mUploads.resize(index + 1);
+    Upload& upload = mUploads[index];
+    if (version != 0 && upload.source == source && upload.version == version)
+        return false;
+    upload = version != 0 ? Upload{source, version} : Upload{};
+    return true;
+}
+
+GLint ShaderProgram::directLocation(const std::string& name) const
+{
+    const GLint location = getUniformLocation(name);
+    if (location >= 0 && static_cast<std::size_t>(location) < mUploads.size())
+        mUploads[static_cast<std::size_t>(location)] = Upload{};
+    return location;
 }
 
 GLint ShaderProgram::getAttributeLocation(const std::string& name) const
@@ -206,49 +247,49 @@ GLint ShaderProgram::getFragmentDataLocation(const std::string& name) const
 
 void ShaderProgram::setUniform(const std::string& name, GLint value) const
 {
-    GLint location = getUniformLocation(name);
+    GLint location = directLocation(name);
     if (location >= 0)
         glUniform1i(location, value);
 }
 
 void ShaderProgram::setUniform(const std::string& name, GLfloat value) const
 {
-    GLint location = getUniformLocation(name);
+    GLint location = directLocation(name);
     if (location >= 0)
         glUniform1f(location, value);
 }
 
 void ShaderProgram::setUniform(const std::string& name, const glm::vec2& value) const
 {
-    GLint location = getUniformLocation(name);
+    GLint location = directLocation(name);
     if (location >= 0)
         glUniform2fv(location, 1, glm::value_ptr(value));
 }
 
 void ShaderProgram::setUniform(const std::string& name, const glm::vec3& value) const
 {
-    GLint location = getUniformLocation(name);
+    GLint location = directLocation(name);
     if (location >= 0)
         glUniform3fv(location, 1, glm::value_ptr(value));
 }
 
 void ShaderProgram::setUniform(const std::string& name, const glm::vec4& value) const
 {
-    GLint location = getUniformLocation(name);
+    GLint location = directLocation(name);
     if (location >= 0)
         glUniform4fv(location, 1, glm::value_ptr(value));
 }
 
 void ShaderProgram::setUniform(const std::string& name, const glm::mat3& value) const
 {
-    GLint location = getUniformLocation(name);
+    GLint location = directLocation(name);
     if (location >= 0)
         glUniformMatrix3fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }
 
 void ShaderProgram::setUniform(const std::string& name, const glm::mat4& value) const
 {
-    GLint location = getUniformLocation(name);
+    GLint location = directLocation(name);
     if (location >= 0)
         glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }

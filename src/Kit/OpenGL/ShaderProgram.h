@@ -6,8 +6,10 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Kit::OpenGL {
@@ -70,9 +72,20 @@ public:
     bool setTransformFeedbackVaryings(const std::vector<std::string>& varyings,
                                       GLenum bufferMode = GL_INTERLEAVED_ATTRIBS);
 
+    // A uniform's location; asked of OpenGL once per name and link.
     GLint getUniformLocation(const std::string& name) const;
     GLint getAttributeLocation(const std::string& name) const;
     GLint getFragmentDataLocation(const std::string& name) const;
+
+    // Changes with every link and rebuild (the uniforms' locations and values
+    // are those of a new program then); never 0.
+    std::uint64_t getGeneration() const { return mGeneration; }
+
+    // For uploads that skip what the program already holds: whether the
+    // location does not hold version `version` of the value `source` yet. When
+    // it does not, the upload that follows is noted as done. Version 0 always
+    // needs an upload and is never noted.
+    bool needsUpload(GLint location, const void* source, std::uint64_t version) const;
 
     // Set a uniform by name on this program, which must be current. A name
     // that the program lacks sets nothing.
@@ -87,6 +100,15 @@ public:
 private:
     bool linkObject(GLuint program);
     void applyRemembered(GLuint program) const;
+    // Forgets locations and uploads after a link; the next generation begins.
+    void linked();
+    // The location of a name set directly, whose upload note no longer holds.
+    GLint directLocation(const std::string& name) const;
+
+    struct Upload {
+        const void* source = nullptr;
+        std::uint64_t version = 0;
+    };
 
     GLuint mObjectName = 0;
     bool mLinked = false;
@@ -96,6 +118,10 @@ private:
     LocationMappings mFragmentDataBindings;
     std::vector<std::string> mFeedbackVaryings;
     GLenum mFeedbackMode = GL_INTERLEAVED_ATTRIBS;
+    std::uint64_t mGeneration = 1;
+    mutable std::unordered_map<std::string, GLint> mUniformLocations;
+    // By location: the value and version last uploaded there.
+    mutable std::vector<Upload> mUploads;
 };
 
 } // namespace Kit::OpenGL

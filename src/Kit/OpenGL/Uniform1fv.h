@@ -12,16 +12,22 @@ namespace Kit::OpenGL {
 class Uniform1fv : public Uniform
 {
 public:
-    explicit Uniform1fv(std::size_t count = 20) : mValues(count, 0.0f) {}
+    explicit Uniform1fv(std::size_t count = 20) : mValues(count, 0.0f) { changed(); }
 
     std::size_t size() const { return mValues.size(); }
     void setValue(std::size_t index, float value)
     {
-        if (index < mValues.size())
+        if (index < mValues.size() && mValues[index] != value) {
             mValues[index] = value;
+            changed();
+        }
     }
     float getValue(std::size_t index) const { return index < mValues.size() ? mValues[index] : 0.0f; }
-    void setValues(const std::vector<float>& values) { mValues = values; }
+    void setValues(const std::vector<float>& values)
+    {
+        mValues = values;
+        changed();
+    }
     const std::vector<float>& getValues() const { return mValues; }
 
     void apply(GLint location) const override

@@ -14,10 +14,17 @@ template <typename T>
 class UniformValue : public Uniform
 {
 public:
-    UniformValue() : mValue(initial()) {}
-    explicit UniformValue(const T& value) : mValue(value) {}
+    UniformValue() : mValue(initial()) { changed(); }
+    explicit UniformValue(const T& value) : mValue(value) { changed(); }
 
-    void setValue(const T& value) { mValue = value; }
+    // Setting the value it already has is no change: nothing is uploaded again.
+    void setValue(const T& value)
+    {
+        if (value == mValue)
+            return;
+        mValue = value;
+        changed();
+    }
     const T& getValue() const { return mValue; }
 
     void apply(GLint location) const override
