@@ -175,7 +175,8 @@ void RendererGame::initialize()
     wirePrograms();
     buildModels();
 
-    mUniformSamplerTexture->setValue(texture("white.png"));
+    mWhiteTexture = texture("white.png");
+    mUniformSamplerTexture->setValue(mWhiteTexture);
     mLaneTexture = texture("LaneColor.png", anisotropy());
     mContainerTexture = texture("colorcontainer.png");
     mContainerCapTexture = texture("colorcontainercap.png");

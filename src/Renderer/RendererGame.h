@@ -235,6 +235,7 @@ private:
 
     // The textures the frame's own draws use, fetched once (a missing file is
     // said once by the kit, not at every frame); null when missing.
+    std::shared_ptr<Kit::OpenGL::Texture> mWhiteTexture;
     std::shared_ptr<Kit::OpenGL::Texture> mLaneTexture;
     std::shared_ptr<Kit::OpenGL::Texture> mContainerTexture;
     std::shared_ptr<Kit::OpenGL::Texture> mContainerCapTexture;

@@ -148,7 +148,7 @@ void RendererGame::renderEntities(float)
             mUniformColor->setValue(glm::vec4(1.0f));
             mUniformSamplerNormalTexture->setValue(type->normalTexture
                                                        ? std::const_pointer_cast<Texture>(type->normalTexture)
-                                                       : texture("normals_neutral.png"));
+                                                       : mNeutralNormalTexture);
             if (material >= EntityType::MATERIAL_BLOCKER && material <= EntityType::MATERIAL_LSD_ITEM)
                 mUniformEntityID->setValue(static_cast<float>(entity->getId()));
         }

@@ -67,7 +67,7 @@ void RendererGame::renderPlayer(float)
     setStandardMatrixUniforms(glm::scale(mPreviousShipModelMatrix, glm::vec3(kShipScale)));
     // The ship's program has its own textures; the shared one is white again
     // for the draws that follow.
-    mUniformSamplerTexture->setValue(texture("white.png"));
+    mUniformSamplerTexture->setValue(mWhiteTexture);
     mUniformColor->setValue(glm::vec4(1.0f));
     mUniformGlow->setValue(0.0f);
     drawWith(mShipProgram, mShipVao, "the ship");
