@@ -104,7 +104,7 @@ public:
     // front of the far plane; clipFromShip maps the scaled ship to clip space.
     static void collectEngineFlares(const glm::mat4& clipFromShip, std::vector<glm::vec2>& flares);
 
-    // Draw routines of the game's items, particles and effects, filled in by
+    // Draw routines of the game's particles and effects, filled in by
     // the layers that draw them; an empty one draws nothing.
     struct Hooks {
         std::function<void(RendererGame&, float)> renderWormholeEntry;
