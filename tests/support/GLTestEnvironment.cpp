@@ -165,7 +165,7 @@ std::filesystem::path TestSupport::copyGameData(const std::string& name)
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::copy(source / "Geometry", folder / "Geometry", fs::copy_options::recursive);
-    for (const char* linked : {"Shader", "Texture", "Font", "Audio", "Lua"})
+    for (const char* linked : {"Shader", "Texture", "Font", "Audio", "LuaScripts"})
         if (fs::exists(source / linked))
             fs::create_directory_symlink(source / linked, folder / linked);
     return folder;
