@@ -3,7 +3,11 @@
 // entities, the ship, the colour containers): "Frame" waits for the picture
 // (glFinish), so its real time is what a frame costs on this OpenGL (Mesa's
 // software renderer without a GPU); "Submission" does not wait, and its
-// processor time is what the renderer itself spends issuing the frame.
+// processor time is what the calling thread spends issuing the frame. On the
+// software renderer that thread also shades the vertices and sets up the
+// triangles of every draw (most of it for the lane strips in view); run with
+// GALLIUM_NOOP=1 (Mesa's driver that draws nothing) to see the renderer's and
+// the OpenGL front end's own share alone.
 // "Entities" issues the world objects alone for a field of gems, blockers and
 // rocks in view, a part of them in the level-of-detail cross-fades.
 //

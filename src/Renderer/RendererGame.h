@@ -97,6 +97,9 @@ public:
     static float barFadeout(float bar, float clock);
     // A roll change in degrees wrapped into [-180, 180).
     static float wrapDegrees(float degrees);
+    // Whether any of the ball may show through the view-projection matrix:
+    // false only when it lies wholly beyond one of the six clip planes.
+    static bool sphereInView(const glm::mat4& viewProjection, const glm::vec3& centre, float radius);
     // The chase camera's place behind the ship's position matrix.
     static glm::vec3 chaseCameraPosition(const glm::mat4& shipMatrix);
     // Appends the screen positions (normalised device coordinates) of the

@@ -54,6 +54,22 @@ float RendererGame::distanceFade(float distance, float fadeStart, float fadeWidt
     return 1.0f;
 }
 
+bool RendererGame::sphereInView(const glm::mat4& viewProjection, const glm::vec3& centre, float radius)
+{
+    const glm::mat4 rows = glm::transpose(viewProjection);
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float sign : {1.0f, -1.0f}) {
+            const glm::vec4 plane = rows[3] + sign * rows[axis];
+            const float length = glm::length(glm::vec3(plane));
+            if (!(length > 0.0f))
+                continue;
+            // Not a number anywhere leaves the comparison false: kept.
+            if ((glm::dot(glm::vec3(plane), centre) + plane.w) / length < -radius)
+                return false;
+        }
+    return true;
+}
+
 float RendererGame::barFadeout(float bar, float clock)
 {
     float blink = 0.0f;
@@ -98,20 +114,27 @@ void RendererGame::renderLanes(float, bool restoreDepth)
     mLaneDrawer.mShaderProgram = programObject->getShaderProgram().get();
     mLaneDrawer.enable();
 
-    // The level of detail of the track drawn last: a track's lanes come one
-    // after the other, and its distance is measured once for all of them.
+    // The level of detail and visibility of the track drawn last: a track's
+    // lanes come one after the other, and it is measured once for all of them.
+    // A track whose ball lies outside the view is not drawn at all.
+    const glm::mat4 viewProjection = mScene->getCamera()->getProjectionMatrix() * top;
     const Track* lodTrack = nullptr;
     float lodSamples = 0.0f;
     float lodDistance = 0.0f;
-    const auto samplesFor = [&](Track* track, float& distance) {
+    bool lodInView = false;
+    // False for a track out of view; otherwise its sample count and distance.
+    const auto measure = [&](Track* track, float& samples, float& distance) {
         if (track != lodTrack) {
             lodTrack = track;
             lodSamples = getTrackLod(track, lodDistance);
             if (track == shipTrack)
                 lodSamples = static_cast<float>(TrackUploader::frameCount(track));
+            const TrackUploader::UploadedTrack* entry = TrackUploader::the()->entryFor(track);
+            lodInView = entry && sphereInView(viewProjection, entry->mCentre, entry->mRadius);
         }
+        samples = lodSamples;
         distance = lodDistance;
-        return lodSamples;
+        return lodInView;
     };
 
     if (!restoreDepth) {
@@ -131,8 +154,10 @@ void RendererGame::renderLanes(float, bool restoreDepth)
             if (!onShipLevel(track, shipTrack) || TrackUploader::frameCount(track) < 2 || !(track->getLength() > 0.0f))
                 continue;
             const float length = track->getLength();
+            float samples = 0.0f;
             float distance = 0.0f;
-            const float samples = samplesFor(track, distance);
+            if (!measure(track, samples, distance))
+                continue;
             const float a = distanceFade(distance, 0.45f, 0.05f);
             if (a <= 0.0f)
                 continue;
@@ -156,8 +181,10 @@ void RendererGame::renderLanes(float, bool restoreDepth)
         Track* track = lane->getTrack();
         if (!onShipLevel(track, shipTrack) || TrackUploader::frameCount(track) < 2)
             continue;
+        float samples = 0.0f;
         float distance = 0.0f;
-        const float samples = samplesFor(track, distance);
+        if (!measure(track, samples, distance))
+            continue;
         const float a = distanceFade(distance, 0.9f, 0.1f);
         if (a <= 0.0f)
             continue;

@@ -4,12 +4,21 @@
 #include "Kit/OpenGL/TextureControl.h"
 #include "Kit/Resource/ReleaseRegistry.h"
 #include "Kit/Utils/Log.h"
+#include "World/Lane.h"
 #include "World/Track.h"
 #include "World/TrackObservers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace Kit::OpenGL;
+
+namespace {
+// How far a lane reaches beyond its middle line: half its width, and decals
+// lifted above it, with room to spare.
+constexpr float kLaneReach = 2.0f;
+} // namespace
 
 TrackUploader::TrackUploader() : mObservers(TrackObservers::the())
 {
@@ -59,10 +68,36 @@ void TrackUploader::upload(Track* track)
                                            .wrap(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE)
                                            .create();
     texture->setImageData(image.data());
-    mUploadedTracks[track] = UploadedTrack{track, texture};
+
+    // The ball: around the frames' positions, widened by the farthest lane's
+    // offset and half its width, and a margin for decals lifted above it.
+    glm::vec3 low(image[0], image[1], image[2]);
+    glm::vec3 high = low;
+    for (unsigned int i = 1; i < n; ++i) {
+        const glm::vec3 p(image[std::size_t(i) * 12u], image[std::size_t(i) * 12u + 1u], image[std::size_t(i) * 12u + 2u]);
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    const glm::vec3 centre = 0.5f * (low + high);
+    float radius = 0.0f;
+    for (unsigned int i = 0; i < n; ++i) {
+        const glm::vec3 p(image[std::size_t(i) * 12u], image[std::size_t(i) * 12u + 1u], image[std::size_t(i) * 12u + 2u]);
+        radius = std::max(radius, glm::distance(p, centre));
+    }
+    float widest = 0.0f;
+    for (const Lane* lane : track->getLanes())
+        if (lane)
+            widest = std::max(widest, std::abs(lane->getOffset()));
+    mUploadedTracks[track] = UploadedTrack{track, texture, centre, radius + widest + kLaneReach};
 }
 
 std::shared_ptr<Texture> TrackUploader::textureFor(Track* track)
+{
+    const UploadedTrack* entry = entryFor(track);
+    return entry ? entry->mTexture : nullptr;
+}
+
+const TrackUploader::UploadedTrack* TrackUploader::entryFor(Track* track)
 {
     if (!track)
         return nullptr;
@@ -75,7 +110,7 @@ std::shared_ptr<Texture> TrackUploader::textureFor(Track* track)
         if (found == mUploadedTracks.end())
             return nullptr;
     }
-    return found->second.mTexture;
+    return &found->second;
 }
 
 unsigned int TrackUploader::frameCount(const Track* track)

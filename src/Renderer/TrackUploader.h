@@ -3,6 +3,8 @@
 #include "Kit/Base/Singleton.h"
 #include "World/TrackObserver.h"
 
+#include <glm/glm.hpp>
+
 #include <map>
 #include <memory>
 
@@ -28,6 +30,9 @@ public:
     struct UploadedTrack {
         Track* mTrack = nullptr;
         std::shared_ptr<Kit::OpenGL::Texture> mTexture;
+        // A ball around everything its lanes and decals cover, for culling.
+        glm::vec3 mCentre{0.0f};
+        float mRadius = 0.0f;
     };
 
     ~TrackUploader() override;
@@ -39,6 +44,9 @@ public:
     // The track's texture, uploading the track when it has none yet; null when
     // it cannot have one.
     std::shared_ptr<Kit::OpenGL::Texture> textureFor(Track* track);
+    // The track's entry, uploading the track when it has none yet; null when
+    // it cannot have one.
+    const UploadedTrack* entryFor(Track* track);
 
     // The frames a track really holds: its resolution, but never more than
     // its polyline has (a track whose control values were refused has none).

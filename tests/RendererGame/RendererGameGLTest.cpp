@@ -442,6 +442,17 @@ TEST_F(RendererGameGL, EachTrackIsUploadedOnceAndForgottenWhenItGoes)
         EXPECT_FLOAT_EQ(row[11], 0.0f);
     }
 
+    // The entry's ball holds both edges of every lane at every frame, so no
+    // lane in view is culled.
+    for (unsigned int i = 0; i < n; ++i) {
+        const glm::mat4 frame = straight->getSample(int(i));
+        for (const Lane* lane : straight->getLanes())
+            for (const float edge : {-1.0f, 1.0f}) {
+                const glm::vec3 p = glm::vec3(frame[3]) + (lane->getOffset() + edge) * glm::vec3(frame[0]);
+                EXPECT_LE(glm::distance(p, entry->mCentre), entry->mRadius) << "frame " << i;
+            }
+    }
+
     // Another frame draws all lanes again without a new upload.
     const std::size_t uploaded = uploader->size();
     renderer->render(set, 0.016f);

@@ -81,6 +81,31 @@ TEST(RendererGameMath, TheRollChangeIsWrappedIntoHalfATurnEitherWay)
         EXPECT_NEAR(RendererGame::wrapDegrees(c.degrees), c.wrapped, 1e-3f) << c.degrees;
 }
 
+TEST(RendererGameMath, OnlyBallsWhollyOutsideTheViewAreCulled)
+{
+    // From (0, 0, 10) towards -z, 90 degrees wide and high, from 1 to 1000 away.
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f, 0.0f, 10.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 viewProjection = glm::perspective(glm::radians(90.0f), 1.0f, 1.0f, 1000.0f) * view;
+    struct Case {
+        glm::vec3 centre;
+        float radius;
+        bool inView;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{{0.0f, 0.0f, -100.0f}, 1.0f, true},
+                          // Behind the camera, unless big enough to reach past it.
+                          Case{{0.0f, 0.0f, 30.0f}, 5.0f, false}, Case{{0.0f, 0.0f, 30.0f}, 25.0f, true},
+                          // Beside the view: 100 away, the edge is 100 to the side.
+                          Case{{120.0f, 0.0f, -90.0f}, 10.0f, false}, Case{{120.0f, 0.0f, -90.0f}, 16.0f, true},
+                          Case{{0.0f, -130.0f, -90.0f}, 20.0f, false},
+                          // Beyond the far plane, or reaching back over it.
+                          Case{{0.0f, 0.0f, -1100.0f}, 50.0f, false}, Case{{0.0f, 0.0f, -1100.0f}, 150.0f, true},
+                          // A huge ball around the camera, and a ball that is not a number, are kept.
+                          Case{{0.0f, 0.0f, 10.0f}, 5000.0f, true}, Case{{nan, 0.0f, 0.0f}, 1.0f, true}})
+        EXPECT_EQ(RendererGame::sphereInView(viewProjection, c.centre, c.radius), c.inView)
+            << c.centre.x << ", " << c.centre.y << ", " << c.centre.z << " radius " << c.radius;
+}
+
 TEST(RendererGameMath, TheChaseCameraSitsAboveAndBehindTheShip)
 {
     glm::mat4 ship(1.0f);
