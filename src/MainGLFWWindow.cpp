@@ -12,7 +12,7 @@
 #include "StartupTrace.h"
 #include "Settings/Enum.h"
 #include "Settings/Settings.h"
-#include "StandInStateManager.h"
+#include "StateSystem/TorunaStateManager.h"
 #include "VideoModeList.h"
 
 #include <GL/glew.h>
@@ -81,7 +81,10 @@ MainGLFWWindow::MainGLFWWindow()
         running = false;
         return;
     }
-    stateManager = std::make_unique<StandInStateManager>(keyboard, mouse, mLoadingScreen);
+    ShellControl shell;
+    shell.quit = [this] { closefunction(); };
+    shell.restart = [this] { running = false; };
+    stateManager = std::make_unique<TorunaStateManager>(keyboard, mouse, std::move(shell));
 }
 
 MainGLFWWindow::~MainGLFWWindow()

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <list>
 #include <ctime>
+#include <list>
 
 const std::array<const char*, GameRenderChain::kChainLength> GameRenderChain::kChain = {
     "RendererGame",      "RendererReflections", "RendererHueTurn", "RendererMotionBlur",
@@ -145,6 +146,18 @@ void GameRenderChain::setAfterImageIntensity(double intensity)
         mAfterImage->setIntensity(static_cast<float>(intensity));
 }
 
+void GameRenderChain::clearAfterImage()
+{
+    if (mAfterImage)
+        mAfterImage->clearTextures();
+}
+
+void GameRenderChain::changeSkybox(int index)
+{
+    if (mRendererGame)
+        mRendererGame->mSkyLoader.changeCubemap(index);
+}
+
 void GameRenderChain::setMenuScreen(const std::shared_ptr<GUI::GuiMenuScreen>& screen)
 {
     if (mGui)
@@ -175,6 +188,9 @@ void GameRenderChain::render(float seconds)
             engines.assign(mRendererGame->mFlarePositions.begin(), mRendererGame->mFlarePositions.end());
         mLensFlare->setExtraFlarePositions(std::move(engines));
         mLensFlare->setExtraFlareProportion(glm::vec2(0.5f * extraFlareIntensity));
+        if (mRendererGame)
+            mLensFlare->setExtraFlarePositions(
+                std::list<glm::vec2>(mRendererGame->mFlarePositions.begin(), mRendererGame->mFlarePositions.end()));
     }
     mPath->render(seconds);
     ParticleSystem::rendererIsReady = true;

@@ -48,8 +48,13 @@ public:
     // The scene of a run, for every pass that reads it.
     void setScene(const std::shared_ptr<SceneGame>& scene);
     void setAfterImageIntensity(double intensity);
+    // The after-image trail starts again from the last colour image.
+    void clearAfterImage();
+    // The game renderer shows that sky from now on (loaded face by face).
+    void changeSkybox(int index);
     void setMenuScreen(const std::shared_ptr<GUI::GuiMenuScreen>& screen);
-    // One frame through every switched-on pass.
+    // One frame through every switched-on pass; the lens flare gets the
+    // ship's engine positions the game renderer gathered in the frame before.
     void render(float seconds);
 
     RenderPath& path() { return *mPath; }

@@ -1,12 +1,14 @@
 #include "GameFrontend/TorunaGameFrontend.h"
 
 #include "GUI/GuiMenuScreen.h"
+#include "GPUProfiler.h"
 #include "GameFrontend/GameRenderChain.h"
 #include "GameFrontend/HudClearance.h"
 #include "Highscore/LocalHighscore.h"
 #include "Highscore/OnlineHighscore.h"
 #include "Kit/Scene/Camera.h"
 #include "Kit/Utils/Log.h"
+#include "Renderer/ParticleSystem.h"
 #include "Scene/Player.h"
 #include "Scene/SceneGame.h"
 #include "Settings/Settings.h"
@@ -17,6 +19,17 @@
 namespace {
 
 bool debugMode() { return Settings<bool>::the()->get("MODES_DEBUG_ACTIVE"); }
+
+// The scene's world-space particle system of that index, or null.
+ParticleSystem* particleSystem(TorunaStateGame* game, int index)
+{
+    if (!game || !game->getScene() || index < 0)
+        return nullptr;
+    const auto& systems = game->getScene()->mParticleSystems;
+    if (static_cast<std::size_t>(index) >= systems.size())
+        return nullptr;
+    return dynamic_cast<ParticleSystem*>(systems[static_cast<std::size_t>(index)].get());
+}
 
 } // namespace
 
@@ -52,6 +65,18 @@ void TorunaGameFrontend::setAfterImageIntensity(double intensity)
 {
     if (mChain)
         mChain->setAfterImageIntensity(intensity);
+}
+
+void TorunaGameFrontend::clearAfterImage()
+{
+    if (mChain)
+        mChain->clearAfterImage();
+}
+
+void TorunaGameFrontend::changeSkybox(int index)
+{
+    if (mChain)
+        mChain->changeSkybox(index);
 }
 
 void TorunaGameFrontend::render(float seconds)
@@ -108,6 +133,43 @@ float TorunaGameFrontend::shipTop() const
                                  scene->mPlayer->getModelMatrix());
 }
 
+void TorunaGameFrontend::setResumeGameVisible(bool visible)
+{
+    if (mLinks.setResumeGameVisible)
+        mLinks.setResumeGameVisible(visible);
+}
+
+void TorunaGameFrontend::stopMainLoop()
+{
+    if (mLinks.stopMainLoop)
+        mLinks.stopMainLoop();
+}
+
+void TorunaGameFrontend::clearGpuProfiler() { GPUProfiler::clearAll(); }
+
+void TorunaGameFrontend::emitExplosion(int system, int count, const glm::vec3& at, float speed, float w,
+                                       float lifeBase, float lifeRange, const glm::vec3& velocity)
+{
+    if (ParticleSystem* particles = particleSystem(mGame, system))
+        particles->emitExplosion(count, at, speed, w, lifeBase, lifeRange, velocity);
+}
+
+void TorunaGameFrontend::emitExplosionDisk(int system, int count, const glm::vec3& at, const glm::vec3& axis,
+                                           float speed, float w, float lifeBase, float lifeRange,
+                                           const glm::vec3& velocity)
+{
+    if (ParticleSystem* particles = particleSystem(mGame, system))
+        particles->emitExplosionDisk(count, at, axis, speed, w, lifeBase, lifeRange, velocity);
+}
+
+void TorunaGameFrontend::setParticleColor(int system, int mode, const glm::vec3& color)
+{
+    if (ParticleSystem* particles = particleSystem(mGame, system)) {
+        particles->mColorType = mode;
+        particles->mColor = color;
+    }
+}
+
 void TorunaGameFrontend::submitHighscore(const std::string& name, float score, float seconds, bool cheated)
 {
     if (mSubmitted) {
@@ -128,4 +190,6 @@ void TorunaGameFrontend::saveLocalHighscores()
     LocalHighscore* table = LocalHighscore::Instance();
     if (!table->fileName().empty())
         table->exportTo(table->fileName());
+    table->clear();
+    LocalHighscore::destroy();
 }

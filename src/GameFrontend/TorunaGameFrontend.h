@@ -4,6 +4,7 @@
 #include "GameFrontend/GameOverScreen.h"
 #include "StateSystem/GameFrontend.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,11 +34,22 @@ public:
     // Player's score for the position request.
     void attach(TorunaStateGame* game) { mGame = game; }
 
+    // What the game reaches beyond its own screens: the main menu's "Resume
+    // Game" button and the end of the main loop for new settings. An empty
+    // one does nothing.
+    struct Links {
+        std::function<void(bool)> setResumeGameVisible;
+        std::function<void()> stopMainLoop;
+    };
+    void setLinks(Links links) { mLinks = std::move(links); }
+
     bool enablePass(Pass pass) override;
     bool disablePass(Pass pass) override;
     void updateRenderTargets() override;
     void setScene(const std::shared_ptr<SceneGame>& scene) override;
     void setAfterImageIntensity(double intensity) override;
+    void clearAfterImage() override;
+    void changeSkybox(int index) override;
     void render(float seconds) override;
 
     void showHud() override;
@@ -49,12 +61,26 @@ public:
     void hudDown() override;
     void updateHudLayout() override;
     void updateGameOverLayout() override;
+    void setResumeGameVisible(bool visible) override;
 
     // Stores the run in the local table (written at once) and sends it to the
     // online service, once per game over: a second call before the next game
     // over is refused with a warning.
     void submitHighscore(const std::string& name, float score, float seconds, bool cheated) override;
+    // Writes the local table to its file, empties it and lets the single
+    // table go (the next use makes a fresh one).
     void saveLocalHighscores() override;
+
+    // Bursts and colours of the scene's particle systems (a system index out
+    // of range, or a slot without a system, is skipped).
+    void emitExplosion(int system, int count, const glm::vec3& at, float speed, float w, float lifeBase,
+                       float lifeRange, const glm::vec3& velocity) override;
+    void emitExplosionDisk(int system, int count, const glm::vec3& at, const glm::vec3& axis, float speed, float w,
+                           float lifeBase, float lifeRange, const glm::vec3& velocity) override;
+    void setParticleColor(int system, int mode, const glm::vec3& color) override;
+
+    void clearGpuProfiler() override;
+    void stopMainLoop() override;
 
     GameHud& hud() { return mHud; }
     GameOverScreen& gameOver() { return mGameOver; }
@@ -75,5 +101,6 @@ private:
     std::shared_ptr<GUI::GuiMenuScreen> mShownScreen;
     TorunaStateGame* mGame = nullptr;
     std::shared_ptr<SceneGame> mScene;
+    Links mLinks;
     bool mSubmitted = false;
 };

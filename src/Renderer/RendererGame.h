@@ -80,6 +80,11 @@ public:
     // The ship, its engine flares for the lens flare and its exhaust
     // (RendererGamePlayer.cpp).
     void renderPlayer(float seconds);
+    // The main menu's background into the four clear targets ("DeferredTexture0",
+    // "DeferredTexture1", "DeferredTexture2" colour, "DeferredTexture4"
+    // velocity): the sky cube map through a camera that turns slowly with the
+    // renderer's clock, dimmed towards the edges.
+    void renderMainMenuBackground(float seconds);
 
     // The sample count to draw the track with, from the camera's distance to
     // the nearest of its start, middle and end; the distance is written back.

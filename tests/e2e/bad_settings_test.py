@@ -4,7 +4,7 @@ resolution is what the files keep."""
 
 import os
 
-from shell_e2e import check_loading_screen, press, wait_for_picture
+from shell_e2e import check_loading_screen, quit_from_menu, wait_for_picture
 from e2e import Session, check
 
 # The display is 1280x1024: a larger window falls back too.
@@ -30,7 +30,7 @@ for resolution, shown in CASES:
         image = wait_for_picture(s)
         check(image.width == 640, "no usable window")
         check_loading_screen(s, image)
-        press(s, "Escape")
+        quit_from_menu(s)
         code = s.wait_exit(timeout=30)
         check(code == 0, "exit code %s:\n%s" % (code, s.output()))
         warnings = [l for l in s.lines() if l.startswith("Warning: ") and shown in l]

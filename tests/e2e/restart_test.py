@@ -1,6 +1,7 @@
-"""Self-restart: the old instance starts the same executable with its switches
-("-cheats", "-debug") and its own process number, in that order, and ends;
-the new instance waits for it, then opens its window."""
+"""Self-restart through the main menu's Options -> Apply: the old instance
+starts the same executable with its switches ("-cheats", "-debug") and its
+own process number, in that order, and ends; the new instance waits for it,
+then opens its window and quits through its menu."""
 
 import os
 import signal
@@ -8,7 +9,7 @@ import subprocess
 
 from Xlib import X
 
-from shell_e2e import press
+from shell_e2e import apply_options, quit_from_menu
 from e2e import Session, check, wait_until
 
 
@@ -29,7 +30,7 @@ def ended(pid):
 with Session(args=["-debug", "-cheats"], name="restart") as s:
     s.wait_window("TORUNA")
     old_pid = s.process.pid
-    press(s, "F5")
+    apply_options(s, until=lambda: s.process.poll() is not None)
     code = s.wait_exit(timeout=30)
     check(code == 0, "exit code %s:\n%s" % (code, s.output()))
 
@@ -50,7 +51,7 @@ with Session(args=["-debug", "-cheats"], name="restart") as s:
         check(("Debug:   Waiting for process %d to end." % old_pid) in s.lines(),
               "the new instance did not wait:\n%s" % s.output())
         s.window = window
-        press(s, "Escape", until=lambda: ended(pid))
+        quit_from_menu(s, until=lambda: ended(pid))
     finally:
         if os.path.exists("/proc/%d" % pid):
             try:

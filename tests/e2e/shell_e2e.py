@@ -80,6 +80,59 @@ def check_quiet(session):
               "muted channel printed: %r\n%s" % (line, session.output()))
 
 
+def is_loading_picture(image):
+    """The loading picture sits in the middle of an otherwise black window; the
+    main menu fills the window with its sky."""
+    return max(image.mean(0, 0, 40, 40)) < 8
+
+
+def wait_for_menu(session, timeout=90):
+    """A screenshot once the game draws its own frames, past the loading picture."""
+    def drawn():
+        image = session.screenshot()
+        return image if image.distinct_colours() > 16 and not is_loading_picture(image) else None
+    return wait_until(drawn, timeout, "the main menu", interval=0.5)
+
+
+def tap(session, key, hold=0.3):
+    """Presses the key long enough for a frame to see it, then releases it."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", str(session.window)],
+                   env=session.env, timeout=10, check=False)
+    session.key_down(key)
+    time.sleep(hold)
+    session.key_up(key)
+    time.sleep(0.1)
+
+
+# Focus moves from "Start New Game" (focused at start) down the main menu;
+# it stops at the last button, "Quit".
+MENU_DOWN_TO_OPTIONS = 2
+MENU_DOWN_TO_QUIT = 7
+# On the options screen from " <<< Back" (focused) down to "Apply".
+OPTIONS_DOWN_TO_APPLY = 11
+
+
+def quit_from_menu(session, until=None):
+    """Selects "Quit" in the main menu (shown, nothing else focused before);
+    holds Enter until `until` holds (by default: until the program ended)."""
+    wait_for_menu(session)
+    for _ in range(MENU_DOWN_TO_QUIT):
+        tap(session, "Down")
+    press(session, "Return", until=until)
+
+
+def apply_options(session, until):
+    """Main menu -> "Options" -> "Apply": the settings are written and the
+    program restarts itself; holds Enter until `until` holds."""
+    wait_for_menu(session)
+    for _ in range(MENU_DOWN_TO_OPTIONS):
+        tap(session, "Down")
+    tap(session, "Return")
+    for _ in range(OPTIONS_DOWN_TO_APPLY):
+        tap(session, "Down")
+    press(session, "Return", until=until)
+
+
 def has_loading_picture():
     data = os.environ.get("TORUNA_DATA", "")
     return os.path.exists(os.path.join(data, "Texture", "loadingScreen.png"))
@@ -106,16 +159,19 @@ def check_loading_screen(session, image):
 
 
 def wait_for_picture(session, timeout=20):
-    """A screenshot once the picture shows (or at once without the picture file)."""
+    """The first screenshot that shows the loading picture (or one at once
+    without the picture file); it is kept as "loading"."""
     if not has_loading_picture():
         return session.screenshot("window")
 
     def drawn():
         image = session.screenshot()
         w, h = image.width, image.height
-        return image if sum(image.mean(w // 2 - 40, h // 2 - 40, w // 2 + 40, h // 2 + 40)) > 30 else None
-    wait_until(drawn, timeout, "the loading picture", interval=0.2)
-    return session.screenshot("loading")
+        middle = sum(image.mean(w // 2 - 40, h // 2 - 40, w // 2 + 40, h // 2 + 40))
+        return image if middle > 30 and is_loading_picture(image) else None
+    image = wait_until(drawn, timeout, "the loading picture", interval=0.1)
+    image.save_png(os.path.join(session.artifacts, "%s-loading.png" % session.name))
+    return image
 
 
 def press(session, key, until=None, timeout=30):

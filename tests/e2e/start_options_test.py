@@ -1,13 +1,13 @@
 """Start options: "-debug" opens the warning channel (a first start reports the
 five missing settings files), "-gamescom -cheats" store their mode switches,
-unknown arguments are ignored, and Escape in the placeholder screen quits."""
+unknown arguments are ignored, and "Quit" in the main menu ends the program."""
 
 from e2e import Session, check
-from shell_e2e import press, check_quiet, setting
+from shell_e2e import check_quiet, quit_from_menu, setting
 
 with Session(args=["-debug"], name="debug") as s:
     s.wait_window("TORUNA")
-    press(s, "Escape")
+    quit_from_menu(s)
     code = s.wait_exit(timeout=30)
     check(code == 0, "exit code %s:\n%s" % (code, s.output()))
     missing = [l for l in s.lines() if l == "Warning: Settings: Cannot open settings file!"]

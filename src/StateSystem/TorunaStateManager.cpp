@@ -1,0 +1,218 @@
+#include "StateSystem/TorunaStateManager.h"
+
+#include "Audio/SampleControlFile.h"
+#include "Combo/ComboHookup.h"
+#include "GUI/GuiButton.h"
+#include "GameFrontend/GameRenderChain.h"
+#include "GameFrontend/TorunaGameFrontend.h"
+#include "GameFrontend/TorunaMainMenuFrontend.h"
+#include "Kit/Base/Settings.h"
+#include "Kit/Resource/FileManager.h"
+#include "Kit/Scene/Camera.h"
+#include "Kit/Utils/Log.h"
+#include "Lua/LuaSystem.h"
+#include "Renderer/FullscreenTexturePool.h"
+#include "Renderer/ParticleHookup.h"
+#include "Renderer/ParticleSystem.h"
+#include "Renderer/RendererAfterImage.h"
+#include "Renderer/RendererBloom.h"
+#include "Renderer/RendererDepthOfField.h"
+#include "Renderer/RendererFXAA.h"
+#include "Renderer/RendererGame.h"
+#include "Renderer/RendererGameLightning.h"
+#include "Renderer/RendererGameParticles.h"
+#include "Renderer/RendererGui.h"
+#include "Renderer/RendererHueTurn.h"
+#include "Renderer/RendererLensFlare.h"
+#include "Renderer/RendererMotionBlur.h"
+#include "Renderer/RendererReflections.h"
+#include "Renderer/RendererScreen.h"
+#include "Renderer/RendererSepia.h"
+#include "Renderer/RendererTonemap.h"
+#include "Renderer/TextureSet.h"
+#include "Scene/SceneGame.h"
+#include "Scene/Wii/WiiControllerSingleton.h"
+#include "Settings/Settings.h"
+#include "Settings/SettingsTable.h"
+#include "StateSystem/GameMusic.h"
+#include "StateSystem/TorunaStateGame.h"
+#include "StateSystem/TorunaStateMainMenu.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <filesystem>
+
+const std::array<const char*, 13> TorunaStateManager::kRendererNames = {
+    "RendererGame",         "RendererFXAA",  "RendererSepia",     "RendererHueTurn", "RendererAfterImage",
+    "RendererMotionBlur",   "RendererDepthOfField", "RendererBloom", "RendererLensFlare", "RendererTonemap",
+    "RendererScreen",       "RendererGui",   "RendererReflections"};
+
+namespace {
+
+unsigned screenSetting(const char* key) { return Settings<unsigned int>::the()->get(key); }
+
+void fitCamera(const std::shared_ptr<Scene>& scene)
+{
+    const unsigned width = screenSetting("GFX_ScreenWidth");
+    const unsigned height = screenSetting("GFX_ScreenHeight");
+    if (!scene || !scene->getCamera() || width == 0 || height == 0)
+        return;
+    scene->getCamera()->setWidth(static_cast<int>(width));
+    scene->getCamera()->setHeight(static_cast<int>(height));
+}
+
+} // namespace
+
+TorunaStateManager::TorunaStateManager(const std::shared_ptr<Keyboard>& keyboard,
+                                       const std::shared_ptr<Mouse>& mouse, ShellControl shell)
+    : StateManager(keyboard, mouse, hooks()), mShell(std::move(shell)),
+      mPool(std::make_unique<FullscreenTexturePool>())
+{
+    ComboHookup::install();
+    ParticleHookup::install();
+    createSettings();
+    createDeferredTextures();
+    createRenderers();
+    createScenes();
+    createStates();
+    preloadAudio();
+}
+
+TorunaStateManager::~TorunaStateManager()
+{
+    mCurrentState.reset();
+    mStates.clear();
+    mScenes.clear();
+    mRenderers.clear();
+    mDeferredTextures.clear();
+    mPool.reset();
+    ParticleSystem::release();
+}
+
+StateManagerHooks TorunaStateManager::hooks()
+{
+    StateManagerHooks hooks;
+    hooks.shareKeyboard = &WiiControllerSingleton::shareKeyboard;
+    hooks.createLuaSystem = [] { return std::make_shared<LuaSystem>(); };
+    hooks.createTextureSet = [] { return std::make_shared<TextureSet>(); };
+    return hooks;
+}
+
+void TorunaStateManager::createSettings() { registerSettingsTable(); }
+
+void TorunaStateManager::createDeferredTextures() { mDeferredTextures = mPool->create(); }
+
+void TorunaStateManager::installDrawHooks(RendererGame& renderer)
+{
+    RendererGameParticles::install(renderer);
+    RendererGameLightning::install(renderer);
+}
+
+void TorunaStateManager::createRenderers()
+{
+    auto game = std::make_shared<RendererGame>();
+    installDrawHooks(*game);
+    insertRenderer("RendererGame", game);
+    insertRenderer("RendererFXAA", std::make_shared<RendererFXAA>());
+    insertRenderer("RendererSepia", std::make_shared<RendererSepia>());
+    insertRenderer("RendererHueTurn", std::make_shared<RendererHueTurn>());
+    insertRenderer("RendererAfterImage", std::make_shared<RendererAfterImage>());
+    insertRenderer("RendererMotionBlur", std::make_shared<RendererMotionBlur>());
+    insertRenderer("RendererDepthOfField", std::make_shared<RendererDepthOfField>());
+    insertRenderer("RendererBloom", std::make_shared<RendererBloom>());
+    insertRenderer("RendererLensFlare", std::make_shared<RendererLensFlare>());
+    insertRenderer("RendererTonemap", std::make_shared<RendererTonemap>());
+    insertRenderer("RendererScreen", std::make_shared<RendererScreen>());
+    insertRenderer("RendererGui", std::make_shared<RendererGui>());
+    insertRenderer("RendererReflections", std::make_shared<RendererReflections>());
+}
+
+void TorunaStateManager::createScenes()
+{
+    auto scene = SceneGame::create();
+    fitCamera(scene);
+    scene->init();
+    insertScene("SceneGame", scene);
+}
+
+void TorunaStateManager::createStates()
+{
+    insertState("StateMainMenu",
+                std::make_shared<TorunaStateMainMenu>(this, mKeyboard, mMouse, mLuaSystem,
+                                                      std::make_unique<TorunaMainMenuFrontend>(*this, mShell)));
+
+    auto frontend = std::make_unique<TorunaGameFrontend>(std::make_unique<GameRenderChain>(*this));
+    TorunaGameFrontend& links = *frontend;
+    auto game = std::make_shared<TorunaStateGame>(this, mKeyboard, mMouse, mLuaSystem, std::move(frontend));
+    links.attach(game.get());
+    links.setLinks({[this](bool visible) { setResumeGameVisible(visible); }, mShell.restart});
+    insertState("StateGame", game);
+
+    // The menu is current from the start: nothing to deactivate or reset.
+    mCurrentState = getState("StateMainMenu");
+    mCurrentState->activate();
+}
+
+std::vector<std::string> TorunaStateManager::listSamples(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() >= 4 && QString::fromStdString(name.substr(name.size() - 4)).toLower() == ".wav")
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return QString::compare(QString::fromStdString(a), QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+void TorunaStateManager::preloadAudio()
+{
+    const std::string folder = Kit::Base::Settings::the()->getResourcePath() + "Audio/";
+    // Only the cache keeps each sample; a file that cannot be read is said
+    // by the loader and the rest still load.
+    for (const std::string& name : listSamples(folder))
+        Kit::Resource::FileManager<Sample>::the()->get(SampleControlFile(name, folder));
+}
+
+void TorunaStateManager::setResumeGameVisible(bool visible)
+{
+    if (auto menu = std::dynamic_pointer_cast<TorunaStateMainMenu>(getState("StateMainMenu")))
+        if (menu->mResumeGameButton)
+            menu->mResumeGameButton->mVisible = visible;
+}
+
+void TorunaStateManager::restartGame(bool switchToGame, bool balancing, bool demo)
+{
+    auto scene = SceneGame::create();
+    fitCamera(scene);
+    scene->init();
+    scene->reset();
+    insertScene("SceneGame", scene);
+
+    auto game = std::dynamic_pointer_cast<TorunaStateGame>(getState("StateGame"));
+    if (!game) {
+        Kit::Utils::error() << "TorunaStateManager: no game state registered, no run starts" << std::endl;
+        return;
+    }
+    if (balancing)
+        game->enableBalancingMode();
+    if (switchToGame)
+        switchToState("StateGame", true);
+    if (demo)
+        game->toggleDemoMode();
+}
+
+void TorunaStateManager::resizeDeferredTextures()
+{
+    if (!mPool->resize())
+        return;
+    fitCamera(getScene("SceneGame"));
+    if (auto game = getRenderer("RendererGame"))
+        game->render(std::make_shared<TextureSet>(), 0.0f);
+    if (auto game = std::dynamic_pointer_cast<TorunaStateGame>(mCurrentState))
+        game->frontend().updateRenderTargets();
+}

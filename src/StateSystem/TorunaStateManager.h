@@ -1,0 +1,69 @@
+#pragma once
+
+#include "StateSystem/ShellControl.h"
+#include "StateSystem/StateManager.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FullscreenTexturePool;
+class RendererGame;
+
+// The game's state manager: it assembles the whole game when it is made, in
+// this order, each step finding by name what the steps before registered:
+//
+//   1. createSettings          the settings table with defaults and options
+//   2. createDeferredTextures  the nine screen-sized pool textures
+//   3. createRenderers         the thirteen passes under their class names
+//   4. createScenes            the game scene "SceneGame"
+//   5. createStates            "StateMainMenu" (current and active), "StateGame"
+//   6. preloadAudio            every sample of "Audio/" into the sample cache
+//
+// Needs the window's OpenGL context to be current throughout. Later it starts
+// new runs (restartGame) and follows the window's size (resizeDeferredTextures).
+// Everything it built goes, with its OpenGL objects, when it is destroyed: the
+// context must still be current then.
+class TorunaStateManager : public StateManager
+{
+public:
+    // The registered names of the passes, in the order they are made.
+    static const std::array<const char*, 13> kRendererNames;
+
+    TorunaStateManager(const std::shared_ptr<Keyboard>& keyboard, const std::shared_ptr<Mouse>& mouse,
+                       ShellControl shell = {});
+    // The states go first (the game state writes the local highscores), then
+    // the scenes, the passes and the pool textures, then the particle programs.
+    ~TorunaStateManager() override;
+
+    void createSettings() override;
+    void createDeferredTextures() override;
+    void createRenderers() override;
+    void createScenes() override;
+    void createStates() override;
+    void preloadAudio();
+
+    // A new run on a fresh scene: optionally with randomised tuning values,
+    // switched to (reset) and in demo mode, in that order.
+    void restartGame(bool switchToGame, bool balancing, bool demo) override;
+
+    // Re-allocates the pool at GFX_ScreenWidth x GFX_ScreenHeight, gives the
+    // scene's camera the new size, lets the game renderer draw once into the
+    // new textures and re-targets the game's passes when the game is current.
+    // A zero width or height (a minimised window) changes nothing.
+    void resizeDeferredTextures() override;
+
+    // The names of the samples preloadAudio finds in that folder: "*.wav" in
+    // any case, files and folders alike, sorted by name ignoring case.
+    static std::vector<std::string> listSamples(const std::string& folder);
+
+private:
+    static StateManagerHooks hooks();
+    // The game renderer's draw routines of the layers above it.
+    static void installDrawHooks(RendererGame& renderer);
+    void setResumeGameVisible(bool visible);
+
+    ShellControl mShell;
+    std::unique_ptr<FullscreenTexturePool> mPool;
+};

@@ -1,0 +1,213 @@
+// The whole game assembled by its state manager under Xvfb with the game's
+// data: what it registers, the menu's frames, a demo run and the way back,
+// the window's size changes, and a teardown that leaves no OpenGL object
+// behind. The pictures go among the test artifacts.
+#include "GLTestEnvironment.h"
+
+#include "Keyboard.h"
+#include "Kit/Kit.h"
+#include "Kit/OpenGL/ShaderProgram.h"
+#include "Kit/OpenGL/ShaderProgramObject.h"
+#include "Kit/OpenGL/Texture.h"
+#include "Kit/Resource/NameManager.h"
+#include "Kit/Scene/Camera.h"
+#include "Mouse.h"
+#include "GUI/GuiButton.h"
+#include "Renderer/FullscreenTexturePool.h"
+#include "Renderer/Renderer.h"
+#include "Renderer/RendererGame.h"
+#include "Scene/SceneGame.h"
+#include "Settings/Settings.h"
+#include "StateSystem/TorunaStateGame.h"
+#include "StateSystem/TorunaStateMainMenu.h"
+#include "StateSystem/TorunaStateManager.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+void drainErrors()
+{
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+// What the window shows, saved as <name>.png; the number of distinct colours
+// on a coarse grid.
+int saveWindow(const std::string& name)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    const std::vector<std::uint8_t> bytes = TestSupport::readPixels(0, 0, kWidth, kHeight);
+    fs::create_directories(TORUNA_ARTIFACTS_DIR);
+    QImage image(kWidth, kHeight, QImage::Format_RGBA8888);
+    std::vector<std::uint32_t> colours;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint8_t* p = &bytes[(std::size_t(y) * kWidth + std::size_t(x)) * 4];
+            image.setPixel(x, kHeight - 1 - y, qRgba(p[0], p[1], p[2], 255));
+            if (x % 4 == 0 && y % 4 == 0)
+                colours.push_back(std::uint32_t(p[0] >> 3) << 10 | std::uint32_t(p[1] >> 3) << 5 | (p[2] >> 3));
+        }
+    image.save(QString::fromStdString(std::string(TORUNA_ARTIFACTS_DIR) + "/" + name + ".png"), "PNG");
+    std::sort(colours.begin(), colours.end());
+    return static_cast<int>(std::unique(colours.begin(), colours.end()) - colours.begin());
+}
+
+std::shared_ptr<Kit::OpenGL::Texture> poolTexture(const char* name)
+{
+    return Kit::Resource::NameManager<Kit::OpenGL::Texture>::the()->query(name);
+}
+
+void setScreenSize(unsigned width, unsigned height)
+{
+    Settings<unsigned int>::the()->set("GFX_ScreenWidth", width);
+    Settings<unsigned int>::the()->set("GFX_ScreenHeight", height);
+}
+
+class TorunaStateManagerGL : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(Kit::init());
+        sPrevious = fs::current_path();
+        fs::current_path(TestSupport::copyGameData("assembled-game-data"));
+        setScreenSize(kWidth, kHeight);
+        TestSupport::GLTestEnvironment::resizeWindow(kWidth, kHeight);
+    }
+
+    static void TearDownTestSuite() { fs::current_path(sPrevious); }
+
+    static fs::path sPrevious;
+};
+
+fs::path TorunaStateManagerGL::sPrevious;
+
+} // namespace
+
+TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAndLeavesNoGLObjects)
+{
+    drainErrors();
+    auto keyboard = std::make_shared<Keyboard>();
+    auto mouse = std::make_shared<Mouse>();
+    int quits = 0;
+    int restarts = 0;
+    ShellControl shell;
+    shell.quit = [&] { ++quits; };
+    shell.restart = [&] { ++restarts; };
+    auto manager = std::make_unique<TorunaStateManager>(keyboard, mouse, shell);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "building the game";
+
+    // Every pass under its class name, each its own object.
+    std::vector<std::weak_ptr<Renderer>> passes;
+    for (const char* name : TorunaStateManager::kRendererNames) {
+        std::shared_ptr<Renderer> pass = manager->getRenderer(name);
+        ASSERT_NE(pass, nullptr) << name;
+        for (const auto& other : passes)
+            EXPECT_NE(other.lock(), pass) << name << " registered twice";
+        passes.push_back(pass);
+    }
+    auto menu = std::dynamic_pointer_cast<TorunaStateMainMenu>(manager->getState("StateMainMenu"));
+    auto game = std::dynamic_pointer_cast<TorunaStateGame>(manager->getState("StateGame"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(game, nullptr);
+    const std::shared_ptr<Scene> firstScene = manager->getScene("SceneGame");
+    ASSERT_NE(std::dynamic_pointer_cast<SceneGame>(firstScene), nullptr);
+    EXPECT_EQ(firstScene->getCamera()->getWidth(), kWidth) << "the scene's camera has the screen's size";
+
+    // The main menu is current, on its main screen, and draws its frames.
+    EXPECT_EQ(manager->getCurrentState(), menu);
+    EXPECT_EQ(menu->currentScreen(), menu->mMainScreen);
+    EXPECT_FALSE(menu->mResumeGameButton->mVisible);
+    for (int frame = 0; frame < 3; ++frame)
+        manager->update(1.0f / 30.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a menu frame";
+    EXPECT_GT(saveWindow("assembled-menu"), 8) << "the sky and the menu's texts show";
+
+    // A demo run on a fresh scene, advancing without GL errors.
+    manager->restartGame(true, false, true);
+    EXPECT_EQ(manager->getCurrentState(), game);
+    EXPECT_TRUE(game->mDemoMode);
+    auto scene = std::dynamic_pointer_cast<SceneGame>(manager->getScene("SceneGame"));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(scene, firstScene) << "each run has a scene of its own";
+    EXPECT_EQ(game->getScene(), scene);
+    const float startTime = scene->mTime;
+    for (int frame = 0; frame < 10; ++frame)
+        manager->update(1.0f / 30.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a frame of the demo";
+    EXPECT_GT(scene->mTime, startTime + 0.3f) << "the demo advances";
+    EXPECT_GT(saveWindow("assembled-demo"), 8);
+
+    // A window minimised to nothing changes neither the pool nor the camera.
+    setScreenSize(0, 0);
+    manager->resizeDeferredTextures();
+    setScreenSize(kWidth, kHeight);
+    EXPECT_EQ(poolTexture("DeferredTexture2")->getWidth(), kWidth);
+    EXPECT_EQ(scene->getCamera()->getWidth(), kWidth);
+    // A real change of size: the pool, the camera and the game's passes follow.
+    setScreenSize(kWidth / 2, kHeight / 2);
+    manager->resizeDeferredTextures();
+    for (const char* name : FullscreenTexturePool::kNames) {
+        EXPECT_EQ(poolTexture(name)->getWidth(), kWidth / 2) << name;
+        EXPECT_EQ(poolTexture(name)->getHeight(), kHeight / 2) << name;
+    }
+    EXPECT_EQ(scene->getCamera()->getWidth(), kWidth / 2);
+    manager->update(1.0f / 30.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "resizing during a run";
+    setScreenSize(kWidth, kHeight);
+    manager->resizeDeferredTextures();
+
+    // Any key ends the demo: back in the menu, on its main screen, with no
+    // run to resume.
+    keyboard->setKeyPressed(KEY_SPACE);
+    manager->update(1.0f / 30.0f);
+    keyboard->setKeyReleased(KEY_SPACE);
+    EXPECT_EQ(manager->getCurrentState(), menu);
+    EXPECT_EQ(menu->currentScreen(), menu->mMainScreen);
+    EXPECT_FALSE(menu->mResumeGameButton->mVisible);
+    manager->update(1.0f / 30.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a menu frame after the demo";
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(restarts, 0);
+
+    // Teardown with the context current: every state, scene and pass goes,
+    // and with the kit's caches no texture or program stays behind.
+    std::vector<GLuint> textures;
+    for (const char* name : FullscreenTexturePool::kNames)
+        textures.push_back(poolTexture(name)->getObjectName());
+    const auto& background =
+        std::static_pointer_cast<RendererGame>(manager->getRenderer("RendererGame"))->mClearMainMenuProgram;
+    ASSERT_NE(background, nullptr);
+    const GLuint program = background->getShaderProgram()->getObjectName();
+    std::weak_ptr<State> menuGone = menu, gameGone = game;
+    std::weak_ptr<Scene> sceneGone = scene;
+    menu.reset();
+    game.reset();
+    scene.reset();
+    manager.reset();
+    Kit::releaseCachedObjects();
+    EXPECT_TRUE(menuGone.expired());
+    EXPECT_TRUE(gameGone.expired());
+    EXPECT_TRUE(sceneGone.expired());
+    for (std::size_t i = 0; i < passes.size(); ++i)
+        EXPECT_TRUE(passes[i].expired()) << TorunaStateManager::kRendererNames[i];
+    for (std::size_t i = 0; i < textures.size(); ++i)
+        EXPECT_FALSE(glIsTexture(textures[i])) << FullscreenTexturePool::kNames[i];
+    EXPECT_FALSE(glIsProgram(program)) << "the menu background's program";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the teardown";
+}
