@@ -89,6 +89,10 @@ public:
 
     // The process's instance if it has been made, else null (never makes it).
     static std::shared_ptr<ComboManager> existing() { return spInstance; }
+    // Lets go of the process's instance with the display's models and
+    // textures (while the OpenGL context is still current); the next the()
+    // makes a new one.
+    static void release() { spInstance.reset(); }
 
     // The colours to collect, in order: indices 0 to 5 into the lane colours.
     std::vector<unsigned int> mTargetCombo;

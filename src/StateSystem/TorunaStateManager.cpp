@@ -2,6 +2,7 @@
 
 #include "Audio/SampleControlFile.h"
 #include "Combo/ComboHookup.h"
+#include "Combo/ComboManager.h"
 #include "GUI/GuiButton.h"
 #include "GameFrontend/GameRenderChain.h"
 #include "GameFrontend/TorunaGameFrontend.h"
@@ -88,6 +89,8 @@ TorunaStateManager::~TorunaStateManager()
     mDeferredTextures.clear();
     mPool.reset();
     ParticleSystem::release();
+    // The combo display's models and textures; it served the game state only.
+    ComboManager::release();
 }
 
 StateManagerHooks TorunaStateManager::hooks()

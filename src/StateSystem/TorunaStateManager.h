@@ -34,7 +34,8 @@ public:
     TorunaStateManager(const std::shared_ptr<Keyboard>& keyboard, const std::shared_ptr<Mouse>& mouse,
                        ShellControl shell = {});
     // The states go first (the game state writes the local highscores), then
-    // the scenes, the passes and the pool textures, then the particle programs.
+    // the scenes, the passes and the pool textures, then the particle programs
+    // and the combo display.
     ~TorunaStateManager() override;
 
     void createSettings() override;

@@ -4,6 +4,7 @@
 // behind. The pictures go among the test artifacts.
 #include "GLTestEnvironment.h"
 
+#include "GPUProfiler.h"
 #include "Keyboard.h"
 #include "Kit/Kit.h"
 #include "Kit/OpenGL/ShaderProgram.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -72,6 +74,27 @@ std::shared_ptr<Kit::OpenGL::Texture> poolTexture(const char* name)
     return Kit::Resource::NameManager<Kit::OpenGL::Texture>::the()->query(name);
 }
 
+// The OpenGL names in use among the first few thousand of each kind (the
+// driver hands them out from 1 upwards).
+std::vector<std::string> liveObjects()
+{
+    const std::pair<const char*, GLboolean (*)(GLuint)> kinds[] = {
+        {"texture", [](GLuint n) { return glIsTexture(n); }},
+        {"buffer", [](GLuint n) { return glIsBuffer(n); }},
+        {"vertex array", [](GLuint n) { return glIsVertexArray(n); }},
+        {"framebuffer", [](GLuint n) { return glIsFramebuffer(n); }},
+        {"renderbuffer", [](GLuint n) { return glIsRenderbuffer(n); }},
+        {"program", [](GLuint n) { return glIsProgram(n); }},
+        {"shader", [](GLuint n) { return glIsShader(n); }},
+        {"query", [](GLuint n) { return glIsQuery(n); }}};
+    std::vector<std::string> live;
+    for (const auto& [kind, alive] : kinds)
+        for (GLuint name = 1; name < 6000; ++name)
+            if (alive(name))
+                live.push_back(std::string(kind) + " " + std::to_string(name));
+    return live;
+}
+
 void setScreenSize(unsigned width, unsigned height)
 {
     Settings<unsigned int>::the()->set("GFX_ScreenWidth", width);
@@ -102,6 +125,8 @@ fs::path TorunaStateManagerGL::sPrevious;
 TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAndLeavesNoGLObjects)
 {
     drainErrors();
+    Kit::releaseCachedObjects();
+    const std::vector<std::string> before = liveObjects();
     auto keyboard = std::make_shared<Keyboard>();
     auto mouse = std::make_shared<Mouse>();
     int quits = 0;
@@ -185,8 +210,9 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     EXPECT_EQ(quits, 0);
     EXPECT_EQ(restarts, 0);
 
-    // Teardown with the context current: every state, scene and pass goes,
-    // and with the kit's caches no texture or program stays behind.
+    // Teardown with the context current, as the window does it: every state,
+    // scene and pass goes, and with the kit's caches and the profiler's
+    // queries no OpenGL object of the game stays behind.
     std::vector<GLuint> textures;
     for (const char* name : FullscreenTexturePool::kNames)
         textures.push_back(poolTexture(name)->getObjectName());
@@ -201,6 +227,7 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     scene.reset();
     manager.reset();
     Kit::releaseCachedObjects();
+    GPUProfiler::clearAll();
     EXPECT_TRUE(menuGone.expired());
     EXPECT_TRUE(gameGone.expired());
     EXPECT_TRUE(sceneGone.expired());
@@ -209,5 +236,10 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     for (std::size_t i = 0; i < textures.size(); ++i)
         EXPECT_FALSE(glIsTexture(textures[i])) << FullscreenTexturePool::kNames[i];
     EXPECT_FALSE(glIsProgram(program)) << "the menu background's program";
+    std::vector<std::string> left;
+    for (const std::string& object : liveObjects())
+        if (std::find(before.begin(), before.end(), object) == before.end())
+            left.push_back(object);
+    EXPECT_TRUE(left.empty()) << left.size() << " objects left, the first: " << (left.empty() ? std::string() : left.front());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the teardown";
 }
