@@ -30,14 +30,6 @@ ScreenSize screenSize()
 }
 } // namespace
 
-FullscreenTexturePool::~FullscreenTexturePool()
-{
-    auto registry = Kit::Resource::NameManager<Texture>::the();
-    for (std::size_t i = 0; i < mTextures.size(); ++i)
-        if (registry->query(kNames[i]) == mTextures[i])
-            registry->remove(kNames[i]);
-}
-
 const std::vector<std::shared_ptr<Texture>>& FullscreenTexturePool::create()
 {
     ScreenSize size = screenSize();

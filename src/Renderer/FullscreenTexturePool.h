@@ -18,13 +18,6 @@ public:
     // The names in pool order.
     static const char* const kNames[9];
 
-    FullscreenTexturePool() = default;
-    // Takes its textures out of the registry again, so that they go (with the
-    // OpenGL context still current) once their other holders let go.
-    ~FullscreenTexturePool();
-    FullscreenTexturePool(const FullscreenTexturePool&) = delete;
-    FullscreenTexturePool& operator=(const FullscreenTexturePool&) = delete;
-
     // Gets (or makes) the nine textures from the registry at the screen size and
     // clears the colour ones. Returns the list in pool order. A zero screen size
     // (no window yet) makes them 1 x 1 with a warning, so every name exists.

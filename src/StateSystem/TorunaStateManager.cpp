@@ -8,7 +8,9 @@
 #include "GameFrontend/TorunaGameFrontend.h"
 #include "GameFrontend/TorunaMainMenuFrontend.h"
 #include "Kit/Base/Settings.h"
+#include "Kit/OpenGL/Texture.h"
 #include "Kit/Resource/FileManager.h"
+#include "Kit/Resource/NameManager.h"
 #include "Kit/Scene/Camera.h"
 #include "Kit/Utils/Log.h"
 #include "Lua/LuaSystem.h"
@@ -88,6 +90,8 @@ TorunaStateManager::~TorunaStateManager()
     mRenderers.clear();
     mDeferredTextures.clear();
     mPool.reset();
+    // The passes' own named targets (luminance, reflections, occlusion).
+    Kit::Resource::NameManager<Kit::OpenGL::Texture>::the()->clear();
     ParticleSystem::release();
     // The combo display's models and textures; it served the game state only.
     ComboManager::release();

@@ -220,7 +220,8 @@ TEST_F(WindowTest, ResizeStoresTheNewSize)
     EXPECT_EQ(Settings<unsigned int>::the()->get("GFX_ScreenHeight"), 600u);
 }
 
-// The real window started in the assembled data folder, so the loading screen
+// The real window started in a copy of the game's data (the game writes the
+// models' tangent files beside them), so the loading screen, the whole game
 // and what the test asks for are loaded.
 class WindowWithDataTest : public WindowTest
 {
@@ -228,7 +229,7 @@ protected:
     void SetUp() override
     {
         mPrevious = std::filesystem::current_path();
-        std::filesystem::current_path(TORUNA_TEST_DATA_DIR);
+        std::filesystem::current_path(TestSupport::copyGameData("window-data"));
         WindowTest::SetUp();
     }
     void TearDown() override
@@ -320,12 +321,13 @@ TEST_F(WindowTest, FixedStepFramesLastAtLeastTheirStep)
 
 TEST(WindowStart, TheLoadingScreenIsLoadedOnce)
 {
-    // Started outside the data folder: the picture is missing, and says so once.
+    // Started outside the data folder: the picture is missing, and says so
+    // once. The quad is missing too (every pass of the game asks for it).
     TestSupport::CapturedStdout out;
     MainGLFWWindow* window = MainGLFWWindow::instance();
     ASSERT_FALSE(window->failed());
     window->paintGL();
     MainGLFWWindow::destroyInstance();
     EXPECT_EQ(out.count("Loading image Texture/loadingScreen.png has failed!"), 1) << out.text();
-    EXPECT_EQ(out.count("Failed to open file: Geometry/Quad.obj"), 1) << out.text();
+    EXPECT_GE(out.count("Failed to open file: Geometry/Quad.obj"), 1) << out.text();
 }

@@ -37,7 +37,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
@@ -74,6 +73,13 @@ std::shared_ptr<Kit::OpenGL::Texture> poolTexture(const char* name)
     return Kit::Resource::NameManager<Kit::OpenGL::Texture>::the()->query(name);
 }
 
+bool deleteStatus(void (*get)(GLuint, GLenum, GLint*), GLuint name)
+{
+    GLint flagged = GL_FALSE;
+    get(name, GL_DELETE_STATUS, &flagged);
+    return flagged == GL_TRUE;
+}
+
 // The OpenGL names in use among the first few thousand of each kind (the
 // driver hands them out from 1 upwards).
 std::vector<std::string> liveObjects()
@@ -84,8 +90,10 @@ std::vector<std::string> liveObjects()
         {"vertex array", [](GLuint n) { return glIsVertexArray(n); }},
         {"framebuffer", [](GLuint n) { return glIsFramebuffer(n); }},
         {"renderbuffer", [](GLuint n) { return glIsRenderbuffer(n); }},
-        {"program", [](GLuint n) { return glIsProgram(n); }},
-        {"shader", [](GLuint n) { return glIsShader(n); }},
+        // A program or shader deleted while the driver still refers to it is
+        // only flagged; it goes with the driver's reference.
+        {"program", [](GLuint n) { return GLboolean(glIsProgram(n) && !deleteStatus(glGetProgramiv, n)); }},
+        {"shader", [](GLuint n) { return GLboolean(glIsShader(n) && !deleteStatus(glGetShaderiv, n)); }},
         {"query", [](GLuint n) { return glIsQuery(n); }}};
     std::vector<std::string> live;
     for (const auto& [kind, alive] : kinds)
@@ -150,7 +158,7 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     auto game = std::dynamic_pointer_cast<TorunaStateGame>(manager->getState("StateGame"));
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(game, nullptr);
-    const std::shared_ptr<Scene> firstScene = manager->getScene("SceneGame");
+    std::shared_ptr<Scene> firstScene = manager->getScene("SceneGame");
     ASSERT_NE(std::dynamic_pointer_cast<SceneGame>(firstScene), nullptr);
     EXPECT_EQ(firstScene->getCamera()->getWidth(), kWidth) << "the scene's camera has the screen's size";
 
@@ -170,6 +178,7 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     auto scene = std::dynamic_pointer_cast<SceneGame>(manager->getScene("SceneGame"));
     ASSERT_NE(scene, nullptr);
     EXPECT_NE(scene, firstScene) << "each run has a scene of its own";
+    firstScene.reset();
     EXPECT_EQ(game->getScene(), scene);
     const float startTime = scene->mTime;
     for (int frame = 0; frame < 10; ++frame)
@@ -236,10 +245,25 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     for (std::size_t i = 0; i < textures.size(); ++i)
         EXPECT_FALSE(glIsTexture(textures[i])) << FullscreenTexturePool::kNames[i];
     EXPECT_FALSE(glIsProgram(program)) << "the menu background's program";
+    // Objects deleted while bound live on until unbound: nothing is bound now.
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+    for (GLint unit = 0; unit < units; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+        for (GLenum target : {GL_TEXTURE_2D, GL_TEXTURE_RECTANGLE, GL_TEXTURE_CUBE_MAP})
+            glBindTexture(target, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
     std::vector<std::string> left;
     for (const std::string& object : liveObjects())
         if (std::find(before.begin(), before.end(), object) == before.end())
             left.push_back(object);
-    EXPECT_TRUE(left.empty()) << left.size() << " objects left, the first: " << (left.empty() ? std::string() : left.front());
+    std::string names;
+    for (const std::string& object : left)
+        names += object + "; ";
+    EXPECT_TRUE(left.empty()) << left.size() << " objects left: " << names;
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the teardown";
 }
