@@ -22,8 +22,10 @@
 #include "Renderer/RendererDepthOfField.h"
 #include "Renderer/RendererFXAA.h"
 #include "Renderer/RendererGame.h"
+#include "Renderer/RendererGameCombo.h"
 #include "Renderer/RendererGameLightning.h"
 #include "Renderer/RendererGameParticles.h"
+#include "Renderer/RendererGameShield.h"
 #include "Renderer/RendererGui.h"
 #include "Renderer/RendererHueTurn.h"
 #include "Renderer/RendererLensFlare.h"
@@ -114,6 +116,8 @@ void TorunaStateManager::installDrawHooks(RendererGame& renderer)
 {
     RendererGameParticles::install(renderer);
     RendererGameLightning::install(renderer);
+    RendererGameShield::install(renderer);
+    RendererGameCombo::install(renderer);
 }
 
 void TorunaStateManager::createRenderers()
