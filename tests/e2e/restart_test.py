@@ -11,6 +11,7 @@ from Xlib import X
 
 from shell_e2e import apply_options, quit_from_menu
 from e2e import Session, check, wait_until
+from game_e2e import PATIENCE
 
 
 def window_pid(session, window):
@@ -40,7 +41,7 @@ with Session(args=["-debug", "-cheats"], name="restart") as s:
             return None
         viewable = s.x().create_resource_object("window", window).get_attributes().map_state
         return window if viewable == X.IsViewable else None
-    window = wait_until(new_window, 60, "the restarted window", interval=0.2)
+    window = wait_until(new_window, PATIENCE, "the restarted window", interval=0.2)
     pid = window_pid(s, window)
     try:
         with open("/proc/%d/cmdline" % pid, "rb") as f:
