@@ -38,7 +38,8 @@ glm::mat4 turn(float degrees, const glm::vec3& axis)
 
 void RendererGameShield::install(RendererGame& renderer)
 {
-    renderer.mHooks.renderShield = &RendererGameShield::renderShield;
+    auto look = std::make_shared<ShieldLook>();
+    renderer.mHooks.renderShield = [look](RendererGame& target, float) { renderShield(target, *look); };
     renderer.mHooks.renderWormholeEntry = &RendererGameShield::renderWormholeEntry;
 }
 
@@ -72,7 +73,7 @@ float RendererGameShield::wormholeEntryOpacity(float distance, bool onWormholeLa
     return alpha >= kVisibilityFloor ? alpha : 0.0f;
 }
 
-void RendererGameShield::renderShield(RendererGame& renderer, float)
+void RendererGameShield::renderShield(RendererGame& renderer, ShieldLook& look)
 {
     const std::shared_ptr<SceneGame>& scene = renderer.getScene();
     if (!scene || !scene->mPlayer)
@@ -82,16 +83,17 @@ void RendererGameShield::renderShield(RendererGame& renderer, float)
     if (alpha <= 0.0f)
         return;
 
-    // The model takes the attribute locations of the coloured program; the
-    // kit keeps it by file name, so only the first frame loads it.
-    Kit::OpenGL::VertexArrayObjectControlFile control("sphere_low.obj");
     const auto& program = renderer.mColoredProgram;
-    if (program && program->getShaderProgram())
-        control.attributeLocations(program->getShaderProgram()->getAttributeLocations());
-    const std::shared_ptr<Kit::OpenGL::VertexArrayObject> sphere =
-        Kit::Resource::FileManager<Kit::OpenGL::VertexArrayObject>::the()->get(control);
-    std::shared_ptr<Kit::OpenGL::Texture> hexagons = RendererGame::texture("Shield.png");
-    if (!hexagons) {
+    if (!look.loaded) {
+        // The model takes the attribute locations of the coloured program.
+        look.loaded = true;
+        Kit::OpenGL::VertexArrayObjectControlFile control("sphere_low.obj");
+        if (program && program->getShaderProgram())
+            control.attributeLocations(program->getShaderProgram()->getAttributeLocations());
+        look.sphere = Kit::Resource::FileManager<Kit::OpenGL::VertexArrayObject>::the()->get(control);
+        look.hexagons = RendererGame::texture("Shield.png");
+    }
+    if (!look.hexagons) {
         renderer.skipOnce("the shield's texture \"Shield.png\"");
         return;
     }
@@ -104,7 +106,7 @@ void RendererGameShield::renderShield(RendererGame& renderer, float)
     glColorMaski(0, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glColorMaski(2, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
 
-    renderer.mUniformSamplerTexture->setValue(hexagons);
+    renderer.mUniformSamplerTexture->setValue(look.hexagons);
     // The coloured program takes its hue from the colour: the field's cyan,
     // scaled by the opacity. It shines by itself, so no highlight stays on
     // the ship when the field has faded.
@@ -118,7 +120,7 @@ void RendererGameShield::renderShield(RendererGame& renderer, float)
     for (const glm::mat4& shell : {turn(clock * 20.0f, {1.0f, 0.5f, 0.3f}), turn(clock * 5.0f + 214.0f, {0.0f, 1.0f, -0.3f})}) {
         stack.push(shell);
         renderer.setStandardMatrixUniforms(renderer.mPreviousShipModelMatrix);
-        renderer.drawWith(program, sphere, "the shield");
+        renderer.drawWith(program, look.sphere, "the shield");
         stack.pop();
     }
     stack.pop();

@@ -1,7 +1,14 @@
 #pragma once
 
+#include <memory>
+
 class Lane;
 class RendererGame;
+
+namespace Kit::OpenGL {
+class Texture;
+class VertexArrayObject;
+} // namespace Kit::OpenGL
 
 // Two draws of the game renderer's G-buffer pass around the ship's way:
 //
@@ -14,7 +21,9 @@ class RendererGame;
 //
 // `install` puts both into the renderer's draw hooks. Both leave the matrix
 // stack and the blend and depth state as they found them, and skip (said
-// once) when their program, model or texture is missing.
+// once) when their program, model or texture is missing. The shield's model
+// and texture are fetched at its first showing and kept, so a missing file is
+// neither searched for nor reported again at every frame.
 class RendererGameShield
 {
 public:
@@ -33,8 +42,15 @@ public:
     // scene ever holds ahead, so a chain that loops back on itself ends.
     static constexpr int kMaxSuccessorSteps = 256;
 
+    // The shield's model and texture, fetched at its first showing.
+    struct ShieldLook {
+        bool loaded = false;
+        std::shared_ptr<Kit::OpenGL::VertexArrayObject> sphere;
+        std::shared_ptr<Kit::OpenGL::Texture> hexagons;
+    };
+
     static void install(RendererGame& renderer);
-    static void renderShield(RendererGame& renderer, float seconds);
+    static void renderShield(RendererGame& renderer, ShieldLook& look);
     static void renderWormholeEntry(RendererGame& renderer, float seconds);
 
     // The shell's opacity for the remaining shield life in seconds; 0 means

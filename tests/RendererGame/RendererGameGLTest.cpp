@@ -1077,7 +1077,7 @@ TEST_F(RendererGameGL, TheShieldShellsShowAroundTheShipWhileTheShieldLasts)
     renderer->mGBufferFrameBuffer->bind();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    RendererGameShield::renderShield(*renderer, 0.0f);
+    renderer->mHooks.renderShield(*renderer, 0.0f);
     GLboolean writes = GL_FALSE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
     GLboolean normalMask[4] = {};
@@ -1277,7 +1277,9 @@ TEST_F(RendererGameGL, WithoutTheirDataTheShieldTheEntryAndTheComboAreSkippedAnd
         for (int frame = 0; frame < 3; ++frame)
             renderer->render(set, 0.016f);
         EXPECT_EQ(set->mTextures[TextureSet::eColor], pooled("DeferredTexture2")) << "the frame still hands on";
-        for (const char* said : {"the shield's texture \"Shield.png\" is missing", "the wormhole entry is missing",
+        for (const char* said : {"the shield's texture \"Shield.png\" is missing",
+                                 "could not be loaded: sphere_low.obj",
+                                 "the wormhole entry is missing",
                                  "the combo's ring is missing", "the combo's sign is missing",
                                  "the combo's time bar is missing"})
             EXPECT_EQ(log.count(said), 1) << said << "\n" << log.text();
