@@ -23,8 +23,6 @@
 #include "Kit/Resource/MultiFileManager.h"
 #include "Kit/Resource/NameManager.h"
 #include "Kit/Utils/Log.h"
-#include "Renderer/RendererGameCombo.h"
-#include "Renderer/RendererGameShield.h"
 #include "Scene/SceneGame.h"
 #include "Settings/Settings.h"
 #include "World/LoadVao.h"
@@ -122,8 +120,6 @@ RendererGame::RendererGame()
     mNoClipSetting = Settings<bool>::the()->getSetting("CHEATS_NOCLIP");
     mScreenWidthSetting = Settings<unsigned int>::the()->getSetting("GFX_ScreenWidth");
     mScreenHeightSetting = Settings<unsigned int>::the()->getSetting("GFX_ScreenHeight");
-    RendererGameShield::install(*this);
-    RendererGameCombo::install(*this);
 }
 
 RendererGame::~RendererGame() = default;

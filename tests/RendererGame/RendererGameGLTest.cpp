@@ -1024,6 +1024,7 @@ TEST_F(RendererGameGL, TheShieldShellsShowAroundTheShipWhileTheShieldLasts)
 {
     auto scene = makeScene();
     auto renderer = makeRenderer(scene);
+    RendererGameShield::install(*renderer);
     auto set = std::make_shared<TextureSet>();
     Player& player = *scene->mPlayer;
     player.mShieldLife = 0.0f;
@@ -1102,7 +1103,6 @@ TEST_F(RendererGameGL, TheWormholeEntryStandsWhereTheShipsLaneLeadsIntoAWormhole
     scene->mPlayer->mDelta = 0.85f; // 45 units before the wormhole
     scene->mPlayer->updatePosition();
 
-    renderer->mHooks.renderWormholeEntry = nullptr;
     settle(*renderer, set);
     const Picture without = readColor(pooled("DeferredTexture2"));
 
@@ -1168,6 +1168,7 @@ TEST_F(RendererGameGL, TheComboRingsShowInTheirLaneColoursAndAnEmptyLimitDrawsNo
     settle(*renderer, set);
     const Picture without = readColor(pooled("DeferredTexture2"));
 
+    RendererGameCombo::install(*renderer);
     auto combo = ComboManager::the();
     combo->setSoundPlayer([](const std::string&, float) {});
     combo->setScene(scene.get());
@@ -1273,6 +1274,8 @@ TEST_F(RendererGameGL, WithoutTheirDataTheShieldTheEntryAndTheComboAreSkippedAnd
 
         TestSupport::CapturedStdout log;
         auto renderer = makeRenderer(scene);
+        RendererGameShield::install(*renderer);
+        RendererGameCombo::install(*renderer);
         auto set = std::make_shared<TextureSet>();
         for (int frame = 0; frame < 3; ++frame)
             renderer->render(set, 0.016f);
