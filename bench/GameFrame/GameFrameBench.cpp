@@ -121,6 +121,8 @@ void BM_GameFrame(benchmark::State& state)
             game.manager->update(kFrameSeconds);
             glFinish();
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (verbose && ms > 500.0)
+                std::fprintf(stderr, "frame %d took %.0f ms%s\n", i, ms, clock->measuring ? " (profiled)" : "");
             if (clock->measuring) {
                 ++profiled;
                 profiledMs += ms;
@@ -156,6 +158,12 @@ void BM_GameFrame(benchmark::State& state)
         std::printf("%-12s %9.2f %6.1f%%\n", "rest", frameMs - passes, 100.0 * (frameMs - passes) / frameMs);
         std::printf("%-12s %9.2f (profiled frames, each pass waited for)\n\n", "frame", frameMs);
         state.counters["share_rest"] = (frameMs - passes) / frameMs;
+        if (verbose) {
+            // Every scope, the passes' inner ones too (those overlap their pass).
+            for (const auto& [scope, data] : GPUProfiler::sData)
+                std::printf("  %-22s %9.2f ms/frame, worst %.2f ms\n", scope.c_str(), data.gpuSum / profiled,
+                            data.gpuMax);
+        }
         GPUProfiler::setTimeSource(nullptr);
     }
 }

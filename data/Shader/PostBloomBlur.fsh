@@ -12,6 +12,10 @@ uniform vec2 uBlurVector;
 out vec4 fFragData0;
 
 const int kTaps = 6; // on each side; the linear filter fills the gaps
+// The Gaussian's weights at the taps: with sigma = width / 2 and tap i at
+// width * i / 6, the weight exp(-0.5 (i / 6)^2 / (1 / 2)^2) = exp(-i^2 / 18)
+// does not depend on the width.
+const float kWeights[kTaps] = float[](0.94595947, 0.80073740, 0.60653066, 0.41111229, 0.24935221, 0.13533528);
 
 void main()
 {
@@ -21,12 +25,11 @@ void main()
     vec4 sum = texture(uSamplerColor, centre);
     float weight = 1.0;
     if (width > 0.0) {
-        float sigma = width / 2.0;
+        vec2 tap = direction * (width / float(kTaps));
         for (int i = 1; i <= kTaps; ++i) {
-            float distance = width * float(i) / float(kTaps);
-            float w = exp(-0.5 * distance * distance / (sigma * sigma));
-            sum += w * (texture(uSamplerColor, centre + direction * distance) +
-                        texture(uSamplerColor, centre - direction * distance));
+            float w = kWeights[i - 1];
+            vec2 offset = tap * float(i);
+            sum += w * (texture(uSamplerColor, centre + offset) + texture(uSamplerColor, centre - offset));
             weight += 2.0 * w;
         }
     }

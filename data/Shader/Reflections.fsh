@@ -30,6 +30,17 @@ vec3 eyePosition(vec2 uv, float depth)
     return p.xyz / p.w;
 }
 
+// Only the eye-space depth of a screen point: two rows of the inverse
+// projection instead of all four, since the march asks for it at every step.
+float eyeDepth(vec2 uv, float depth)
+{
+    vec4 ndc = vec4(vec3(uv, depth) * 2.0 - 1.0, 1.0);
+    mat4 m = uProjectionMatrixInverse;
+    float z = dot(vec4(m[0][2], m[1][2], m[2][2], m[3][2]), ndc);
+    float w = dot(vec4(m[0][3], m[1][3], m[2][3], m[3][3]), ndc);
+    return z / w;
+}
+
 void main()
 {
     vec2 uv = gl_FragCoord.xy / uScreenSize;
@@ -56,12 +67,15 @@ void main()
     float z0 = origin.z * k0, z1 = (origin.z + ray.z * len) * k1;
     float pixels = max(length(s1 - s0), 1e-3);
 
-    int jitter = (int(gl_FragCoord.x) + 7 * int(gl_FragCoord.y)) % 20;
+    int step = (int(gl_FragCoord.x) + 7 * int(gl_FragCoord.y)) % 20;
     float t = 0.0;
     float previousZ = origin.z;
-    vec3 reflection = texture(uSamplerSky, uInvNormalMat * ray).rgb;
+    float perPixel = 1.0 / pixels;
+    bool hit = false;
+    vec3 reflection = vec3(0.0);
     for (int i = 0; float(i) < uMarchingStepLimit; ++i) {
-        t += uMarchingStepSizeJittered[(jitter + i) % 20] / pixels;
+        t += uMarchingStepSizeJittered[step] * perPixel;
+        step = step == 19 ? 0 : step + 1;
         if (t > 1.0)
             break;
         vec2 s = mix(s0, s1, t);
@@ -76,11 +90,14 @@ void main()
         float sceneDepth = textureLod(uSamplerCurrentFrameDepth, at, 0.0).r;
         if (sceneDepth >= 1.0)
             continue;
-        float sceneZ = eyePosition(at, sceneDepth).z;
+        float sceneZ = eyeDepth(at, sceneDepth);
         if (rayZ < sceneZ && rayZ > sceneZ - thickness) {
             reflection = texelFetch(uSamplerCurrentFrameColor, ivec2(at * fullSize)).rgb;
+            hit = true;
             break;
         }
     }
+    if (!hit)
+        reflection = texture(uSamplerSky, uInvNormalMat * ray).rgb;
     fFragData0 = vec4(reflection * normal.a * kStrength, 1.0);
 }
