@@ -71,9 +71,8 @@ ControlPlayer* TorunaStateGame::activeControl() const
 
 void TorunaStateGame::reset()
 {
-    WiiControllerSingleton* remote = wii();
-    remote->mButtonsSteer = true;
-    remote->mTiltSteer = setting("PLAYER_WiiMotionSensing");
+    // A Home or B press of the remote from before the run does not act in it.
+    wii()->setSteering(true, setting("PLAYER_WiiMotionSensing"));
     mFrontend->setResumeGameVisible(true);
     mNameEntryActive = false;
     mScene = std::dynamic_pointer_cast<SceneGame>(mStateManager->getScene("SceneGame"));
@@ -110,9 +109,7 @@ void TorunaStateGame::reset()
 void TorunaStateGame::activate()
 {
     mActive = true;
-    WiiControllerSingleton* remote = wii();
-    remote->mButtonsSteer = true;
-    remote->mTiltSteer = setting("PLAYER_WiiMotionSensing");
+    wii()->setSteering(true, setting("PLAYER_WiiMotionSensing"));
     mFrontend->showHud();
     mMusic->setVolume(Settings<float>::the()->get("SOUND_MaxMusicVolume"));
     mMusic->play();

@@ -187,9 +187,7 @@ void TorunaStateGame::showGameOverScreen()
 {
     mFrontend->showGameOverScreen();
     // The remote steers menus again, and a finished run cannot be resumed.
-    WiiControllerSingleton* remote = wii();
-    remote->mButtonsSteer = true;
-    remote->mTiltSteer = false;
+    wii()->setSteering(true, false);
     mFrontend->setResumeGameVisible(false);
     mNameEntryActive = true;
     // A letter typed while the ship was still flying is no part of the name.

@@ -98,11 +98,16 @@ TEST_F(GameLifecycle, LeavingForTheMenuAndResumingKeepsTheRun)
     release(KEY_ESCAPE);
     EXPECT_EQ(manager->getCurrentState(), menu);
     EXPECT_FALSE(music->playing);
+    // A Home press of the remote made in the menu (where nothing reads it)
+    // does not throw the resumed run back out at its first frame.
+    WiiControllerSingleton::mEscape = true;
     manager->switchToState("StateGame", false);
     EXPECT_TRUE(music->playing);
     EXPECT_FLOAT_EQ(music->volume, 0.5f);
     EXPECT_EQ(player->mLives, Player::kStartLives);
     EXPECT_GT(game->mAfterImageTimer, 2.9f);
+    gameFrame();
+    EXPECT_EQ(manager->getCurrentState(), game);
 }
 
 TEST_F(GameLifecycle, PausedControlStopsTheWorldButNotTheFrame)
