@@ -19,6 +19,10 @@
 #include "Renderer/RendererDepthOfField.h"
 #include "Renderer/RendererFXAA.h"
 #include "Renderer/RendererGame.h"
+#include "Renderer/RendererGameCombo.h"
+#include "Renderer/RendererGameLightning.h"
+#include "Renderer/RendererGameParticles.h"
+#include "Renderer/RendererGameShield.h"
 #include "Renderer/RendererGui.h"
 #include "Renderer/RendererHueTurn.h"
 #include "Renderer/RendererLensFlare.h"
@@ -70,7 +74,14 @@ public:
         scene = SceneGame::create(seed);
         scene->init();
         manager->insertScene("SceneGame", scene);
-        manager->insertRenderer("RendererGame", std::make_shared<RendererGame>());
+        // The draws of the layers above the game renderer, as the game's state
+        // manager installs them: particles, lightning, shield and combo display.
+        auto rendererGame = std::make_shared<RendererGame>();
+        RendererGameParticles::install(*rendererGame);
+        RendererGameLightning::install(*rendererGame);
+        RendererGameShield::install(*rendererGame);
+        RendererGameCombo::install(*rendererGame);
+        manager->insertRenderer("RendererGame", rendererGame);
         manager->insertRenderer("RendererFXAA", std::make_shared<RendererFXAA>());
         manager->insertRenderer("RendererSepia", std::make_shared<RendererSepia>());
         manager->insertRenderer("RendererHueTurn", std::make_shared<RendererHueTurn>());
