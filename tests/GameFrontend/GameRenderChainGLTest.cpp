@@ -6,6 +6,7 @@
 #include "FindLabel.h"
 #include "GLTestEnvironment.h"
 #include "NullStateManager.h"
+#include "WindowPicture.h"
 
 #include "Combo/ComboHookup.h"
 #include "Combo/ComboManager.h"
@@ -66,21 +67,7 @@ constexpr int kHeight = 240;
 // What the window shows, saved as <name>.png; the count of bright pixels.
 int saveWindow(const std::string& name)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    const std::vector<std::uint8_t> bytes = TestSupport::readPixels(0, 0, kWidth, kHeight);
-    fs::create_directories(TORUNA_ARTIFACTS_DIR);
-    QImage image(kWidth, kHeight, QImage::Format_RGBA8888);
-    int bright = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const std::uint8_t* p = &bytes[(std::size_t(y) * kWidth + std::size_t(x)) * 4];
-            image.setPixel(x, kHeight - 1 - y, qRgba(p[0], p[1], p[2], 255));
-            if (p[0] > 200 && p[1] > 200 && p[2] > 200)
-                ++bright;
-        }
-    image.save(QString::fromStdString(std::string(TORUNA_ARTIFACTS_DIR) + "/" + name + ".png"), "PNG");
-    return bright;
+    return WindowPicture::brightPixels(WindowPicture::save(TORUNA_ARTIFACTS_DIR, name, kWidth, kHeight));
 }
 
 // A screen rectangle in GUI units (fractions, y down).

@@ -3,6 +3,7 @@
 // the window's size changes, and a teardown that leaves no OpenGL object
 // behind. The pictures go among the test artifacts.
 #include "GLTestEnvironment.h"
+#include "WindowPicture.h"
 
 #include "GPUProfiler.h"
 #include "Keyboard.h"
@@ -22,8 +23,6 @@
 #include "StateSystem/TorunaStateGame.h"
 #include "StateSystem/TorunaStateMainMenu.h"
 #include "StateSystem/TorunaStateManager.h"
-
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -46,26 +45,10 @@ void drainErrors()
     }
 }
 
-// What the window shows, saved as <name>.png; the number of distinct colours
-// on a coarse grid.
+// What the window shows, saved as <name>.png; the number of distinct colours.
 int saveWindow(const std::string& name)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    const std::vector<std::uint8_t> bytes = TestSupport::readPixels(0, 0, kWidth, kHeight);
-    fs::create_directories(TORUNA_ARTIFACTS_DIR);
-    QImage image(kWidth, kHeight, QImage::Format_RGBA8888);
-    std::vector<std::uint32_t> colours;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const std::uint8_t* p = &bytes[(std::size_t(y) * kWidth + std::size_t(x)) * 4];
-            image.setPixel(x, kHeight - 1 - y, qRgba(p[0], p[1], p[2], 255));
-            if (x % 4 == 0 && y % 4 == 0)
-                colours.push_back(std::uint32_t(p[0] >> 3) << 10 | std::uint32_t(p[1] >> 3) << 5 | (p[2] >> 3));
-        }
-    image.save(QString::fromStdString(std::string(TORUNA_ARTIFACTS_DIR) + "/" + name + ".png"), "PNG");
-    std::sort(colours.begin(), colours.end());
-    return static_cast<int>(std::unique(colours.begin(), colours.end()) - colours.begin());
+    return WindowPicture::distinctColours(WindowPicture::save(TORUNA_ARTIFACTS_DIR, name, kWidth, kHeight));
 }
 
 std::shared_ptr<Kit::OpenGL::Texture> poolTexture(const char* name)

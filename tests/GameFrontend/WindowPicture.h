@@ -1,0 +1,60 @@
+#pragma once
+
+// The shared window's picture read back, saved as <folder>/<name>.png among the
+// test artifacts, and two rough measures of what it shows.
+#include "GLTestEnvironment.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace WindowPicture {
+
+inline QImage save(const std::string& folder, const std::string& name, int width, int height)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    const std::vector<std::uint8_t> bytes = TestSupport::readPixels(0, 0, width, height);
+    QImage image(width, height, QImage::Format_RGBA8888);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = &bytes[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+            image.setPixel(x, height - 1 - y, qRgba(p[0], p[1], p[2], 255));
+        }
+    std::filesystem::create_directories(folder);
+    image.save(QString::fromStdString(folder + "/" + name + ".png"), "PNG");
+    return image;
+}
+
+// Pixels bright in every channel (white text).
+inline int brightPixels(const QImage& image)
+{
+    int bright = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200)
+                ++bright;
+        }
+    return bright;
+}
+
+// Distinct colours (5 bits a channel) on a grid of every fourth pixel.
+inline int distinctColours(const QImage& image)
+{
+    std::vector<std::uint32_t> colours;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4) {
+            const QRgb p = image.pixel(x, y);
+            colours.push_back(std::uint32_t(qRed(p) >> 3) << 10 | std::uint32_t(qGreen(p) >> 3) << 5 |
+                              std::uint32_t(qBlue(p) >> 3));
+        }
+    std::sort(colours.begin(), colours.end());
+    return static_cast<int>(std::unique(colours.begin(), colours.end()) - colours.begin());
+}
+
+} // namespace WindowPicture
