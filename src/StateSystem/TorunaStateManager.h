@@ -59,10 +59,12 @@ public:
     // any case, files and folders alike, sorted by name ignoring case.
     static std::vector<std::string> listSamples(const std::string& folder);
 
+    // The game renderer's draw routines of the layers above it: particles,
+    // lightning, shield with the wormhole entry, and the combo display.
+    static void installDrawHooks(RendererGame& renderer);
+
 private:
     static StateManagerHooks hooks();
-    // The game renderer's draw routines of the layers above it.
-    static void installDrawHooks(RendererGame& renderer);
     void setResumeGameVisible(bool visible);
 
     ShellControl mShell;
