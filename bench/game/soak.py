@@ -54,7 +54,7 @@ def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=No
         try:
             game.wait_window(timeout=120)
             previous = None
-            unchanged = 0
+            stalls = []
             start = time.monotonic()
             next_sample = start
             while True:
@@ -70,7 +70,8 @@ def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=No
                     break
                 picture = game.grab()
                 moving = previous is None or picture.rgb != previous.rgb
-                unchanged = 0 if moving else unchanged + 1
+                if not moving:
+                    stalls.append(elapsed)
                 previous = picture
                 sample = {"second": round(elapsed, 1), "rss_mb": rss / 1024.0,
                           "peak_mb": peak / 1024.0, "moving": moving,
@@ -79,13 +80,13 @@ def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=No
                 log("%7.1f s  resident %7.1f MB  peak %7.1f MB  %s  load %.1f"
                     % (elapsed, sample["rss_mb"], sample["peak_mb"],
                        "drawing" if moving else "SAME PICTURE", sample["load"]))
-                if unchanged >= 2:
-                    report["problems"].append("the picture stayed the same for %d samples"
-                                              % (unchanged + 1))
-                    break
                 if elapsed >= seconds:
                     break
                 next_sample += every
+            if stalls:
+                report["problems"].append(
+                    "the picture did not change between %d pairs of samples (at %s s)"
+                    % (len(stalls), ", ".join("%.0f" % t for t in stalls[:10])))
             if artifacts and previous is not None:
                 os.makedirs(artifacts, exist_ok=True)
                 previous.save_png(os.path.join(artifacts, "soak-last.png"))

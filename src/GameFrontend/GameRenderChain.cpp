@@ -89,7 +89,8 @@ GameRenderChain::GameRenderChain(StateManager& manager)
         mRendererGame->setFocus(3.0f);
     }
 
-    bool first = true;
+    // Linked only: the passes draw for the first time when the chain is wired,
+    // at its first re-targeting or frame, once a run starts.
     for (const char* name : kChain) {
         Renderer* renderer = pass(name);
         if (!renderer) {
@@ -97,15 +98,8 @@ GameRenderChain::GameRenderChain(StateManager& manager)
                                   << std::endl;
             continue;
         }
-        if (first)
-            mPath->setFirstRenderer(renderer, enabledAtStart(name));
-        else
-            mPath->insertRendererBefore(renderer, nullptr, enabledAtStart(name));
-        first = false;
+        mPath->appendRenderer(renderer, enabledAtStart(name));
     }
-    // A chain of one pass is not wired by any insertion.
-    if (mPath->mFirst && !mPath->mFirst->next)
-        mPath->updateRenderTargets();
 }
 
 GameRenderChain::~GameRenderChain() = default;
@@ -115,10 +109,31 @@ Renderer* GameRenderChain::pass(const std::string& name) const { return mManager
 bool GameRenderChain::setEnabled(GameFrontend::Pass which, bool enabled)
 {
     Renderer* renderer = pass(passName(which));
-    return renderer && mPath->setEnabled(renderer, enabled);
+    if (!renderer)
+        return false;
+    if (!mWired)
+        return switchUnwired(*renderer, enabled);
+    return mPath->setEnabled(renderer, enabled);
 }
 
-void GameRenderChain::updateRenderTargets() { mPath->updateRenderTargets(); }
+bool GameRenderChain::switchUnwired(const Renderer& renderer, bool enabled)
+{
+    // Wired later with the switch as it is then.
+    RenderPath::Node* node = mPath->findNode(&renderer);
+    if (!node)
+        return false;
+    if (node->enabled != enabled) {
+        node->enabled = enabled;
+        node->renderer->mEnabledChanged = true;
+    }
+    return true;
+}
+
+void GameRenderChain::updateRenderTargets()
+{
+    mPath->updateRenderTargets();
+    mWired = true;
+}
 
 void GameRenderChain::setScene(const std::shared_ptr<SceneGame>& scene)
 {
@@ -192,6 +207,8 @@ void GameRenderChain::render(float seconds)
             mLensFlare->setExtraFlarePositions(
                 std::list<glm::vec2>(mRendererGame->mFlarePositions.begin(), mRendererGame->mFlarePositions.end()));
     }
+    if (!mWired)
+        updateRenderTargets();
     mPath->render(seconds);
     ParticleSystem::rendererIsReady = true;
     debugReport();

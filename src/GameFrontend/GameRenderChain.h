@@ -29,8 +29,10 @@ class GuiMenuScreen;
 //
 // A name the manager does not hold is left out of the chain with one warning,
 // so the chain works with the passes there are. "RendererDepthOfField" is
-// fetched and given the scene but never drawn. Building the chain wires it
-// pass by pass, which draws: the GL context must be current.
+// fetched and given the scene but never drawn. Building the chain draws
+// nothing: it is wired (every pass but the last draws once) at the first
+// updateRenderTargets() or frame, so that the passes of play cost nothing
+// before a run starts. Wiring needs the GL context current.
 class GameRenderChain
 {
 public:
@@ -66,8 +68,11 @@ public:
     static float nextExtraFlareIntensity(float intensity, int random);
 
 private:
+    bool switchUnwired(const Renderer& renderer, bool enabled);
+
     StateManager& mManager;
     std::unique_ptr<RenderPath> mPath;
+    bool mWired = false;
     RendererGame* mRendererGame = nullptr;
     RendererAfterImage* mAfterImage = nullptr;
     RendererBloom* mBloom = nullptr;

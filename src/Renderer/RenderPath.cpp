@@ -68,6 +68,18 @@ void RenderPath::insertRendererBefore(Renderer* renderer, Renderer* before, bool
     updateRenderTargets();
 }
 
+void RenderPath::appendRenderer(Renderer* renderer, bool enabled)
+{
+    if (!renderer) {
+        Kit::Utils::warning() << "RenderPath::appendRenderer: no renderer given" << std::endl;
+        return;
+    }
+    std::unique_ptr<Node>* link = &mFirst;
+    while (*link)
+        link = &(*link)->next;
+    *link = std::make_unique<Node>(enabled, renderer);
+}
+
 void RenderPath::updateRenderTargets()
 {
     mTextureSet->resetCursor();

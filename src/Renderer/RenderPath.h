@@ -43,6 +43,12 @@ public:
     // no node after the first holds appends the node (warning).
     void insertRendererBefore(Renderer* renderer, Renderer* before, bool enabled);
 
+    // Adds a node for the renderer at the end without wiring (the first node of
+    // an empty path): a chain built this way draws nothing until its owner
+    // wires it (updateRenderTargets) before the first frame. A null renderer is
+    // refused with a warning.
+    void appendRenderer(Renderer* renderer, bool enabled);
+
     // The wiring: cursor to the registry's first entry, then for each switched-on
     // node updateTextures, and render with 0.1 s unless it is the last node.
     void updateRenderTargets();

@@ -41,6 +41,7 @@
 #include "Settings/SettingsTable.h"
 #include "StateSystem/GameMusic.h"
 #include "StateSystem/TorunaStateGame.h"
+#include "StartupTrace.h"
 #include "StateSystem/TorunaStateMainMenu.h"
 
 #include <QString>
@@ -76,12 +77,19 @@ TorunaStateManager::TorunaStateManager(const std::shared_ptr<Keyboard>& keyboard
 {
     ComboHookup::install();
     ParticleHookup::install();
+    // With -debug the log tells how long each step took.
     createSettings();
+    StartupTrace::mark("settings registered");
     createDeferredTextures();
+    StartupTrace::mark("screen textures made");
     createRenderers();
+    StartupTrace::mark("passes made");
     createScenes();
+    StartupTrace::mark("game scene made");
     createStates();
+    StartupTrace::mark("main menu and game state made");
     preloadAudio();
+    StartupTrace::mark("sound samples loaded");
 }
 
 TorunaStateManager::~TorunaStateManager()

@@ -269,7 +269,9 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
         ASSERT_NE(title, nullptr);
         EXPECT_FALSE(ship.overlaps(name->mClientRect))
             << "name line " << describe(name->mClientRect) << ", ship from y " << ship.top;
-        EXPECT_GE(title->mClientRect.y, 0.0f);
+        // On the screen, to a millionth of its height: a panel shrunk to fill
+        // its room exactly is centred in it with the rounding of floats.
+        EXPECT_GE(title->mClientRect.y, -1e-6f);
         EXPECT_EQ(title->mString->mText, "GAME OVER");
     }
 }
