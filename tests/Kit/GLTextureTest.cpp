@@ -2,6 +2,7 @@
 
 #include "Kit/OpenGL/ImageDataControlFileFactory.h"
 #include "Kit/OpenGL/Texture.h"
+#include "Kit/OpenGL/Tools.h"
 #include "Kit/OpenGL/TextureControl.h"
 #include "Kit/OpenGL/TextureControlCubeMap.h"
 #include "Kit/OpenGL/TextureControlFile.h"
@@ -217,7 +218,21 @@ TEST_F(KitTexture, AnisotropicFilterIsAppliedOnlyAboveZero)
     std::shared_ptr<Texture> off = TextureControl().size(4, 4).anisotropicFilter(0.0f).create();
     std::shared_ptr<Texture> on = TextureControl().size(4, 4).anisotropicFilter(4.0f).create();
     EXPECT_FLOAT_EQ(anisotropy(*off), 1.0f);
-    EXPECT_FLOAT_EQ(anisotropy(*on), 4.0f);
+    // A software rasteriser keeps trilinear filtering: its anisotropic
+    // sampling can stall for a minute on a thin surface seen edge-on.
+    EXPECT_FLOAT_EQ(anisotropy(*on), Kit::OpenGL::anisotropicFilteringUsable() ? 4.0f : 1.0f);
+}
+
+TEST(KitTools, SoftwareRasterisersAreKnownByTheirNames)
+{
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+                          Case{"Software Rasterizer (swrast)", true}, Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                          Case{"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false}, Case{"", false}})
+        EXPECT_EQ(Kit::OpenGL::isSoftwareRendererName(c.renderer), c.software) << c.renderer;
 }
 
 TEST_F(KitTexture, CubeMapUploadsItsFacesAndReportsOddOnes)

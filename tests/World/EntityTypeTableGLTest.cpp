@@ -5,6 +5,7 @@
 #include "Kit/Kit.h"
 #include "Kit/OpenGL/GL.h"
 #include "Kit/OpenGL/Texture.h"
+#include "Kit/OpenGL/Tools.h"
 #include "Kit/OpenGL/VertexArrayObject.h"
 #include "Kit/Resource/NameManager.h"
 #include "Settings/Settings.h"
@@ -181,7 +182,8 @@ TEST_F(EntityTypeTableGL, LoadsAndRegistersEveryTypeAndWritesTheTangentFiles)
             glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
             GLfloat maximum = 0.0f;
             glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maximum);
-            EXPECT_EQ(anisotropy, std::min(16.0f, maximum)) << name;
+            const float expected = Kit::OpenGL::anisotropicFilteringUsable() ? std::min(16.0f, maximum) : 1.0f;
+            EXPECT_EQ(anisotropy, expected) << name;
         }
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));

@@ -82,11 +82,15 @@ void Texture::setAnisotropicFilter(GLfloat value)
 {
     if (value <= 0.0f)
         return;
-    // Part of core OpenGL since 4.6 and an extension before; without either
-    // the request is dropped silently.
-    static const bool available = hasExtension("GL_EXT_texture_filter_anisotropic") ||
-                                  hasExtension("GL_ARB_texture_filter_anisotropic");
-    if (!available)
+    // Part of core OpenGL since 4.6 and an extension before; without either,
+    // or on a software rasteriser, the request is dropped (said once).
+    static const bool usable = [] {
+        const bool result = anisotropicFilteringUsable();
+        if (!result)
+            Kit::Utils::debug() << "Textures are filtered without anisotropy on this renderer." << std::endl;
+        return result;
+    }();
+    if (!usable)
         return;
     GLfloat maximum = 1.0f;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maximum);

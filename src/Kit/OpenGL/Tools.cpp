@@ -92,4 +92,20 @@ bool hasExtension(const std::string& name)
     return false;
 }
 
+bool isSoftwareRendererName(const std::string& rendererName)
+{
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (rendererName.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
+bool anisotropicFilteringUsable()
+{
+    if (!hasExtension("GL_EXT_texture_filter_anisotropic") && !hasExtension("GL_ARB_texture_filter_anisotropic"))
+        return false;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return !isSoftwareRendererName(renderer ? renderer : "");
+}
+
 } // namespace Kit::OpenGL

@@ -27,6 +27,16 @@ void clearOpenGLErrors();
 // glGetStringi, which is reliable where GLEW's flags are not).
 bool hasExtension(const std::string& name);
 
+// True for a renderer name of Mesa's software rasterisers (llvmpipe, softpipe,
+// swrast).
+bool isSoftwareRendererName(const std::string& rendererName);
+
+// True when textures may be filtered anisotropically: the context offers it
+// and is not a software rasteriser. llvmpipe's anisotropic sampling can spend
+// a minute on one thin, far-away surface (a lane seen edge-on), which freezes
+// the game, so there the textures keep trilinear filtering.
+bool anisotropicFilteringUsable();
+
 } // namespace Kit::OpenGL
 
 // Reports pending OpenGL errors with the file and line of the check.
