@@ -3,8 +3,8 @@ menu (sky background, "T O R U N A" and its buttons), Enter on the focused
 "Start New Game" starts a run, Escape goes back to the menu with "Resume Game"
 on top, and "Quit" ends the program with exit code 0 and the settings written."""
 
-from e2e import Session, check
-from game_e2e import (check_sanitizers, differs, main_menu, picture, press_on, quit_by_menu,
+from e2e import Session, check, wait_until
+from game_e2e import (PATIENCE, check_sanitizers, differs, main_menu, picture, press_on, quit_by_menu,
                       steady, wait_screen)
 
 
@@ -18,8 +18,12 @@ with Session(args=["-debug"], name="smoke") as s:
     s.wait_window("TORUNA")
     first = wait_screen(s, main_menu, "the main menu")
     check(first.focus == "Start New Game", "focus at start: %r" % first)
-    menu = steady(s)
-    menu.save_png("%s/%s-menu.png" % (s.artifacts, s.name))
+    # The screen line is written while its first frame is drawn: the picture
+    # follows a frame or two later (before that the window may still be black).
+    try:
+        wait_until(lambda: bright_pixels(steady(s)) > 200, PATIENCE, "the menu's texts on screen")
+    finally:
+        menu = s.screenshot("menu")
     check(bright_pixels(menu) > 200, "no menu text on screen (%d bright pixels)" % bright_pixels(menu))
 
     # Enter on "Start New Game": the HUD of a run, the lanes fill the picture.
