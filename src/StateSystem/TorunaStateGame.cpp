@@ -130,7 +130,7 @@ void TorunaStateGame::showMessage(std::string text, float seconds)
 
 void TorunaStateGame::updateSettings()
 {
-    Kit::Utils::debug() << "update Settings in Gamestate";
+    Kit::Utils::debug() << "update Settings in Gamestate" << std::endl;
     mFrontend->stopMainLoop();
 }
 
