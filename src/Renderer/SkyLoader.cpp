@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <vector>
 
 using namespace Kit::OpenGL;
@@ -61,16 +62,23 @@ void SkyLoader::changeCubemap(int number)
         mFaces[face].file = std::string("sky/") + quality.folder + std::to_string(number) + "/" + kFaceFiles[face];
 }
 
+namespace {
+// The face picture, or null (logged by the reader) when it cannot be read.
+std::shared_ptr<TextureData> readFace(const TextureDataControlFileJPG& reader)
+{
+    std::shared_ptr<TextureData> image = std::make_shared<TextureData>();
+    if (!reader.load(image))
+        image.reset();
+    return image;
+}
+} // namespace
+
 void SkyLoader::update()
 {
     if (!mLoading)
         return;
     Face& face = mFaces[static_cast<std::size_t>(mNextFace)];
-    std::shared_ptr<TextureData> image = std::make_shared<TextureData>();
-    // The reader logs a file it cannot decode.
-    if (!TextureDataControlFileJPG(face.file).load(image))
-        image.reset();
-    face.image = std::move(image);
+    face.image = readFace(TextureDataControlFileJPG(face.file));
     if (++mNextFace < 6)
         return;
     buildCubeMap();
@@ -78,8 +86,18 @@ void SkyLoader::update()
 
 void SkyLoader::loadAll()
 {
-    while (mLoading)
-        update();
+    if (!mLoading)
+        return;
+    // The faces still to read are decoded side by side, each on a thread of
+    // its own; the readers learn their folder here.
+    std::vector<std::future<std::shared_ptr<TextureData>>> pending;
+    for (int face = mNextFace; face < 6; ++face) {
+        auto reader = std::make_shared<TextureDataControlFileJPG>(mFaces[static_cast<std::size_t>(face)].file);
+        pending.push_back(std::async(std::launch::async, [reader] { return readFace(*reader); }));
+    }
+    for (auto& image : pending)
+        mFaces[static_cast<std::size_t>(mNextFace++)].image = image.get();
+    buildCubeMap();
 }
 
 void SkyLoader::buildCubeMap()

@@ -44,7 +44,8 @@ public:
     // the cube map. Does nothing when idle.
     void update();
 
-    // Completes a pending request at once.
+    // Completes a pending request at once, reading the faces still to read
+    // side by side on worker threads.
     void loadAll();
 
     int getCurrentSky() const { return mCurrentSky; } // -1 until the first sky is complete
