@@ -12,6 +12,7 @@
 #include "Kit/OpenGL/VertexArrayObject.h"
 #include "Kit/OpenGL/VertexArrayObjectControlFile.h"
 #include "Kit/Resource/MultiFileManager.h"
+#include "Kit/Utils/Log.h"
 #include "StartupTrace.h"
 
 using namespace Kit::OpenGL;
@@ -20,24 +21,27 @@ namespace {
 const char* const kPicture = "loadingScreen.png";
 }
 
-std::future<std::shared_ptr<TextureData>> LoadingScreen::readPicture()
+std::future<LoadingScreen::Picture> LoadingScreen::readPicture()
 {
     // The reader learns its folder here, on the calling thread.
     auto reader = std::make_shared<TextureDataControlFileJPG>(kPicture);
     return std::async(std::launch::async, [reader] {
-        std::shared_ptr<TextureData> picture;
-        if (!reader->load(picture))
-            picture.reset();
+        Picture picture;
+        if (!reader->load(picture.image, picture.problem))
+            picture.image.reset();
         return picture;
     });
 }
 
 LoadingScreen::LoadingScreen() : LoadingScreen(readPicture()) {}
 
-LoadingScreen::LoadingScreen(std::future<std::shared_ptr<TextureData>> picture)
+LoadingScreen::LoadingScreen(std::future<Picture> picture)
 {
     mQuad = VertexArrayObjectControlFile("Quad.obj").create();
-    const std::shared_ptr<TextureData> image = picture.get();
+    const Picture read = picture.get();
+    const std::shared_ptr<TextureData>& image = read.image;
+    if (!image)
+        Kit::Utils::error() << read.problem << std::endl;
     StartupTrace::mark("loading picture read");
     // Shown at its own size: no mipmaps to make.
     if (image)

@@ -4,6 +4,7 @@
 
 #include <future>
 #include <memory>
+#include <string>
 
 namespace Kit::OpenGL {
 class ShaderProgramObject;
@@ -19,15 +20,21 @@ struct TextureData;
 class LoadingScreen
 {
 public:
+    // The picture as read, or no image and what went wrong (logged by the
+    // constructor that takes it, on the main thread).
+    struct Picture {
+        std::shared_ptr<Kit::OpenGL::TextureData> image;
+        std::string problem;
+    };
+
     // Starts reading the picture file on a worker thread, so that it is
-    // decoded while the window and its OpenGL context are made. Empty result
-    // (logged) when the file cannot be read.
-    static std::future<std::shared_ptr<Kit::OpenGL::TextureData>> readPicture();
+    // decoded while the window and its OpenGL context are made.
+    static std::future<Picture> readPicture();
 
     // Reads the picture itself.
     LoadingScreen();
     // Uses the picture readPicture() delivered.
-    explicit LoadingScreen(std::future<std::shared_ptr<Kit::OpenGL::TextureData>> picture);
+    explicit LoadingScreen(std::future<Picture> picture);
     ~LoadingScreen();
 
     bool isComplete() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameStopwatch.h"
+#include "LoadingScreen.h"
 #include "Settings/Resolution.h"
 
 #include <future>
@@ -8,13 +9,11 @@
 
 struct GLFWwindow;
 class Keyboard;
-class LoadingScreen;
 class Mouse;
 class StateManager;
 
 namespace Kit::OpenGL {
 class VertexArrayObject;
-struct TextureData;
 }
 
 // The single application window with its OpenGL 3.2 context, and the frame
@@ -99,7 +98,7 @@ private:
     // Loaded once, shown at the start and by the states that show it.
     std::shared_ptr<LoadingScreen> mLoadingScreen;
     // The loading picture while a worker thread reads it.
-    std::future<std::shared_ptr<Kit::OpenGL::TextureData>> mLoadingPicture;
+    std::future<LoadingScreen::Picture> mLoadingPicture;
     Resolution mLargestMode; // of the monitor's modes; 0 x 0 when it reports none
     bool mFailed = false;
     bool mFirstFrame = true;

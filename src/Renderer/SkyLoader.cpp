@@ -89,14 +89,28 @@ void SkyLoader::loadAll()
     if (!mLoading)
         return;
     // The faces still to read are decoded side by side, each on a thread of
-    // its own; the readers learn their folder here.
-    std::vector<std::future<std::shared_ptr<TextureData>>> pending;
+    // its own; the readers learn their folder here, and what went wrong is
+    // logged here, face by face.
+    struct Read {
+        std::shared_ptr<TextureData> image;
+        std::string problem;
+    };
+    std::vector<std::future<Read>> pending;
     for (int face = mNextFace; face < 6; ++face) {
         auto reader = std::make_shared<TextureDataControlFileJPG>(mFaces[static_cast<std::size_t>(face)].file);
-        pending.push_back(std::async(std::launch::async, [reader] { return readFace(*reader); }));
+        pending.push_back(std::async(std::launch::async, [reader] {
+            Read read{std::make_shared<TextureData>(), {}};
+            if (!reader->load(read.image, read.problem))
+                read.image.reset();
+            return read;
+        }));
     }
-    for (auto& image : pending)
-        mFaces[static_cast<std::size_t>(mNextFace++)].image = image.get();
+    for (auto& result : pending) {
+        Read read = result.get();
+        if (!read.image)
+            Kit::Utils::error() << read.problem << std::endl;
+        mFaces[static_cast<std::size_t>(mNextFace++)].image = std::move(read.image);
+    }
     buildCubeMap();
 }
 

@@ -28,12 +28,21 @@ std::shared_ptr<DataControlFile<TextureData>> TextureDataControlFileJPG::creator
 
 bool TextureDataControlFileJPG::load(std::shared_ptr<TextureData>& data) const
 {
+    std::string problem;
+    if (load(data, problem))
+        return true;
+    Utils::error() << problem << std::endl;
+    return false;
+}
+
+bool TextureDataControlFileJPG::load(std::shared_ptr<TextureData>& data, std::string& problem) const
+{
     QImageReader reader(QString::fromStdString(mFullFilePath));
     QImage image;
     // read() fails on a missing file, an unknown format and on data that ends
     // early; a damaged image is never handed on half decoded.
     if (!reader.read(&image) || image.isNull()) {
-        Utils::error() << "Loading image " << mFullFilePath << " has failed!" << std::endl;
+        problem = "Loading image " + mFullFilePath + " has failed!";
         return false;
     }
     // OpenGL starts with the bottom row.

@@ -25,6 +25,9 @@ public:
     static std::shared_ptr<DataControlFile<TextureData>> creator(const std::string& filename);
 
     bool load(std::shared_ptr<TextureData>& data) const override;
+    // The same without logging: a failure puts its log line's text into
+    // problem, for a reader on a worker thread whose caller logs it.
+    bool load(std::shared_ptr<TextureData>& data, std::string& problem) const;
 };
 
 } // namespace Kit::OpenGL
