@@ -5,6 +5,7 @@ its resident memory from /proc. Shared by the start-up benchmark and the soak
 script. Every wait is bounded."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -17,12 +18,21 @@ sys.path.insert(0, os.path.join(SOURCE, "tests", "support"))
 from e2e import Image, Xvfb, wait_until  # noqa: E402  (path set above)
 from Xlib import X, display as xdisplay  # noqa: E402
 
-__all__ = ["Display", "GameRun", "Image", "wait_until", "load_average", "default_build"]
+__all__ = ["Display", "GameRun", "Image", "wait_until", "load_average", "default_build", "copy_data"]
 
 
 def default_build():
     """The optimised build that ./bench.sh makes."""
     return os.path.join(SOURCE, "build-bench")
+
+
+def copy_data(data):
+    """A copy of the data folder to run the game in: the game writes files there
+    (the models' tangent files), which must not reach the build's own folder."""
+    folder = tempfile.mkdtemp(prefix="toruna-bench-data-")
+    copy = os.path.join(folder, "data")
+    shutil.copytree(data, copy, symlinks=True)
+    return copy
 
 
 def load_average():

@@ -21,11 +21,12 @@ Usage: bench/game/soak.py [--minutes 30] [--size 640x480] [--build DIR]
 
 import argparse
 import os
+import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gamerun import Display, GameRun, default_build, load_average  # noqa: E402
+from gamerun import Display, GameRun, copy_data, default_build, load_average  # noqa: E402
 
 
 def slope(points):
@@ -49,6 +50,7 @@ def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=No
         "settings.10Resolution": {"Resolution": "%d %d 8 8 8" % (width, height)},
     }
     report = {"samples": [], "problems": [], "load_before": load_average()}
+    data = copy_data(data)
     with Display() as display:
         game = GameRun(display, binary, data, settings=settings, env=env)
         try:
@@ -99,6 +101,7 @@ def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=No
             if artifacts:
                 with open(os.path.join(artifacts, "soak-stdout.txt"), "w") as f:
                     f.write(output)
+    shutil.rmtree(os.path.dirname(data), ignore_errors=True)
     report["exit"] = code
     report["errors"] = [line for line in output.splitlines() if line.startswith("Error:")]
     report["sanitizer"] = [line for line in output.splitlines()

@@ -30,6 +30,7 @@ import argparse
 import json
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -37,8 +38,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gamerun import (Display, GameRun, default_build, load_average,  # noqa: E402
-                     menu_shown, picture_shown, wait_until)
+from gamerun import (Display, GameRun, copy_data, default_build,  # noqa: E402
+                     load_average, menu_shown, picture_shown, wait_until)
 
 GOALS = {"picture": 0.2, "menu": 1.0, "menu_peak_mb": 150, "run_peak_mb": 150}
 
@@ -164,6 +165,7 @@ def main():
         return 1
     print("start-up of %s on %d cores, load average %.2f %.2f %.2f"
           % (binary, os.cpu_count(), *load_average()))
+    data = copy_data(data)
     report = {"load_before": load_average(), "warm": [], "cold": []}
     home = tempfile.mkdtemp(prefix="toruna-bench-home-")
     with Display() as display:
@@ -182,6 +184,7 @@ def main():
         with open(log, encoding="utf-8", errors="replace") as f:
             report["breakdown"] = [line.split("Start-up: ", 1)[1] for line in f
                                    if "Start-up: " in line]
+    shutil.rmtree(os.path.dirname(data), ignore_errors=True)
     report["load_after"] = load_average()
 
     summary("first start (empty HOME)", report["first"])
