@@ -11,6 +11,11 @@
 // each scope (glFinish), so a scope's time is what its pass costs, drawing
 // included. Those frames are left out of the frame rate.
 //
+// TORUNA_BENCH_PICTURES=<folder> saves what the window shows at a few fixed
+// frames (frame-<n>.png), to compare the look before and after a change: the
+// run is the same each time, up to the particles' wall-clock pace. Those
+// frames are left out of the figures.
+//
 // Needs a display; without one the benchmark starts itself again under
 // xvfb-run. Runs from the data folder (./bench.sh does that) or finds the
 // build's data folder itself.
@@ -28,6 +33,7 @@
 #include "Settings/SettingsTable.h"
 
 #include <GLFW/glfw3.h>
+#include <QImage>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,6 +64,32 @@ int frameCount()
     return n >= kProfileEvery ? n : kFrames;
 }
 
+// The frames whose pictures TORUNA_BENCH_PICTURES asks for.
+bool pictureFrame(int frame)
+{
+    for (int shown : {30, 150, 450, 900, 1500})
+        if (frame == shown)
+            return true;
+    return false;
+}
+
+void savePicture(const std::string& folder, int frame)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<unsigned char> bytes(std::size_t(kWidth) * kHeight * 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const unsigned char* p = &bytes[(std::size_t(y) * kWidth + std::size_t(x)) * 4];
+            image.setPixel(x, kHeight - 1 - y, qRgb(p[0], p[1], p[2]));
+        }
+    std::filesystem::create_directories(folder);
+    image.save(QString::fromStdString(folder + "/frame-" + std::to_string(frame) + ".png"), "PNG");
+}
+
 // The passes' profiler scopes in chain order; "Text" is the GUI pass.
 const char* const kPassScopes[] = {"Game",  "Reflections", "HueTurn",    "MotionBlur", "Bloom", "LensFlare",
                                    "Sepia", "AfterImage",  "Tonemap",    "Text",       "FXAA",  "Screen"};
@@ -67,6 +100,9 @@ class FinishingTimeSource : public ProfilerTimeSource
 {
 public:
     bool measuring = false;
+    // Processor time of the whole process (every rasteriser thread) instead
+    // of wall time: what a pass costs whatever else the machine runs.
+    bool processorTime = false;
 
     unsigned createQuery() override
     {
@@ -81,6 +117,12 @@ public:
         if (!measuring)
             return;
         glFinish();
+        if (processorTime) {
+            timespec now{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+            time.nanoseconds = std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec);
+            return;
+        }
         time.nanoseconds = static_cast<std::uint64_t>(
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
                 .count());
@@ -101,6 +143,7 @@ void BM_GameFrame(benchmark::State& state)
 {
     Kit::Utils::debug().mute();
     auto clock = std::make_shared<FinishingTimeSource>();
+    clock->processorTime = std::getenv("TORUNA_BENCH_CPU") != nullptr;
     for (auto _ : state) {
         AssembledGame game(11);
         game.startRun(true);
@@ -110,6 +153,7 @@ void BM_GameFrame(benchmark::State& state)
         double profiledMs = 0.0;
         const int count = frameCount();
         const bool verbose = std::getenv("TORUNA_BENCH_VERBOSE") != nullptr;
+        const char* pictures = std::getenv("TORUNA_BENCH_PICTURES");
         const auto begin = std::chrono::steady_clock::now();
         for (int i = 0; i < count; ++i) {
             if (verbose && i % 100 == 0)
@@ -123,7 +167,9 @@ void BM_GameFrame(benchmark::State& state)
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             if (verbose && ms > 500.0)
                 std::fprintf(stderr, "frame %d took %.0f ms%s\n", i, ms, clock->measuring ? " (profiled)" : "");
-            if (clock->measuring) {
+            if (pictures && pictureFrame(i)) {
+                savePicture(pictures, i);
+            } else if (clock->measuring) {
                 ++profiled;
                 profiledMs += ms;
             } else {

@@ -7,14 +7,13 @@
 // The normal targets are emptied, and the velocity is the sky's motion from
 // the camera's turn since the previous frame.
 in vec2 vDevice;
+in vec4 vEye;                    // the view ray through this pixel, homogeneous
+flat in mat4 vPreviousProjection; // world direction -> previous frame's clip space
 
 uniform samplerCube uSamplerSky;
 uniform sampler2D uSamplerClouds;
 uniform float uElapsedSeconds;
-uniform mat4 uProjectionMatrixInverse;
-uniform mat3 uNormalMat;
 uniform mat3 uInvNormalMat;
-uniform mat3 uPreviousInvNormalMat;
 uniform float uWormAngle; // roll change since the previous frame, radians
 uniform float uWormhole;  // 0 outside, 1 inside a wormhole
 
@@ -27,8 +26,7 @@ const float PI = 3.14159265;
 
 void main()
 {
-    vec4 eye = uProjectionMatrixInverse * vec4(vDevice, 1.0, 1.0);
-    vec3 eyeDirection = normalize(eye.xyz / eye.w);
+    vec3 eyeDirection = normalize(vEye.xyz / vEye.w);
     vec3 world = normalize(uInvNormalMat * eyeDirection);
 
     vec3 sky = texture(uSamplerSky, world).rgb;
@@ -48,13 +46,14 @@ void main()
     color += vec3(0.05, 0.07, 0.12) * horizon;
 
     // The wormhole: rings of light rushing past, turning with the ship.
-    float tunnel = 0.5 + 0.5 * sin(12.0 * around * 2.0 * PI + 30.0 * along - uElapsedSeconds * 8.0);
-    vec3 wormhole = mix(vec3(0.25, 0.05, 0.45), vec3(0.2, 0.8, 1.0), tunnel);
-    color = mix(color, wormhole, clamp(uWormhole, 0.0, 1.0) * 0.85);
+    if (uWormhole > 0.0) {
+        float tunnel = 0.5 + 0.5 * sin(12.0 * around * 2.0 * PI + 30.0 * along - uElapsedSeconds * 8.0);
+        vec3 wormhole = mix(vec3(0.25, 0.05, 0.45), vec3(0.2, 0.8, 1.0), tunnel);
+        color = mix(color, wormhole, min(uWormhole, 1.0) * 0.85);
+    }
 
     // Where this direction was on screen in the previous frame.
-    vec3 previousEye = inverse(uPreviousInvNormalMat) * world;
-    vec4 previousClip = inverse(uProjectionMatrixInverse) * vec4(previousEye, 1.0);
+    vec4 previousClip = vPreviousProjection * vec4(world, 1.0);
     vec2 previousDevice = previousClip.w > 1e-5 ? previousClip.xy / previousClip.w : vDevice;
 
     fFragDataBlack0 = vec4(0.0);

@@ -65,39 +65,68 @@ void main()
     vec2 s0 = (c0.xy * k0 * 0.5 + 0.5) * uScreenSize;
     vec2 s1 = (c1.xy * k1 * 0.5 + 0.5) * uScreenSize;
     float z0 = origin.z * k0, z1 = (origin.z + ray.z * len) * k1;
+    // The depth buffer's values along the ray: they change linearly across
+    // the screen, so the search compares with them directly and works out
+    // eye-space depths only where the ray has gone behind the scene.
+    float d0 = c0.z * k0 * 0.5 + 0.5, d1 = c1.z * k1 * 0.5 + 0.5;
     float pixels = max(length(s1 - s0), 1e-3);
 
-    int step = (int(gl_FragCoord.x) + 7 * int(gl_FragCoord.y)) % 20;
-    float t = 0.0;
-    float previousZ = origin.z;
-    float perPixel = 1.0 / pixels;
+    // Each pixel marches with one of the jittered step lengths, so that
+    // neighbours sample the ray at different places. The number of steps is
+    // known beforehand: the limit, the ray's end (t = 1) or the screen's edge,
+    // whichever comes first.
+    float stepT = uMarchingStepSizeJittered[(int(gl_FragCoord.x) + 7 * int(gl_FragCoord.y)) % 20] / pixels;
+    vec2 ds = s1 - s0;
+    float tEnd = 1.0;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (ds[axis] > 0.0)
+            tEnd = min(tEnd, (uScreenSize[axis] - s0[axis]) / ds[axis]);
+        else if (ds[axis] < 0.0)
+            tEnd = min(tEnd, -s0[axis] / ds[axis]);
+    }
+    float steps = stepT > 0.0 ? min(uMarchingStepLimit, floor(tEnd / stepT)) : 0.0;
+
+    // The march in the full-size images' texels. The search for the next
+    // step behind the scene is kept as small as can be; the thickness test
+    // and the colour read come after it, and a step that fails the test
+    // resumes the search from there.
+    vec2 toTexel = fullSize / uScreenSize;
+    vec2 texelStep = ds * stepT * toTexel;
+    vec2 at = s0 * toTexel;
+    ivec2 lastTexel = ivec2(fullSize) - 1;
+    float depthStep = (d1 - d0) * stepT;
+    float rayDepth = d0;
+    float i = 0.0;
+    ivec2 texel = ivec2(0);
     bool hit = false;
-    vec3 reflection = vec3(0.0);
-    for (int i = 0; float(i) < uMarchingStepLimit; ++i) {
-        t += uMarchingStepSizeJittered[step] * perPixel;
-        step = step == 19 ? 0 : step + 1;
-        if (t > 1.0)
+    while (i < steps) {
+        bool behind = false;
+        float sceneDepth = 1.0;
+        while (i < steps) {
+            i += 1.0;
+            at += texelStep;
+            rayDepth += depthStep;
+            texel = clamp(ivec2(at), ivec2(0), lastTexel);
+            sceneDepth = texelFetch(uSamplerCurrentFrameDepth, texel, 0).r;
+            if (rayDepth > sceneDepth && sceneDepth < 1.0) {
+                behind = true;
+                break;
+            }
+        }
+        if (!behind)
             break;
-        vec2 s = mix(s0, s1, t);
-        if (any(lessThan(s, vec2(0.0))) || any(greaterThanEqual(s, uScreenSize)))
-            break;
-        float rayZ = mix(z0, z1, t) / mix(k0, k1, t);
         // A surface counts as hit when the ray is behind it by less than its
         // thickness or than the depth the ray covered in this step.
+        float t = i * stepT;
+        float rayZ = mix(z0, z1, t) / mix(k0, k1, t);
+        float previousZ = mix(z0, z1, t - stepT) / mix(k0, k1, t - stepT);
         float thickness = max(kThickness * -rayZ, previousZ - rayZ);
-        previousZ = rayZ;
-        vec2 at = s / uScreenSize;
-        float sceneDepth = textureLod(uSamplerCurrentFrameDepth, at, 0.0).r;
-        if (sceneDepth >= 1.0)
-            continue;
-        float sceneZ = eyeDepth(at, sceneDepth);
-        if (rayZ < sceneZ && rayZ > sceneZ - thickness) {
-            reflection = texelFetch(uSamplerCurrentFrameColor, ivec2(at * fullSize)).rgb;
+        if (rayZ > eyeDepth(vec2(texel) / fullSize, sceneDepth) - thickness) {
             hit = true;
             break;
         }
     }
-    if (!hit)
-        reflection = texture(uSamplerSky, uInvNormalMat * ray).rgb;
+    vec3 reflection = hit ? texelFetch(uSamplerCurrentFrameColor, texel).rgb
+                          : texture(uSamplerSky, uInvNormalMat * ray).rgb;
     fFragData0 = vec4(reflection * normal.a * kStrength, 1.0);
 }
