@@ -1,15 +1,11 @@
 #include "Keyboard.h"
 
-namespace {
-constexpr unsigned RELEASED = 0;
-constexpr unsigned JUST_PRESSED = 1;
-constexpr unsigned HELD = 2;
-} // namespace
+#include "PressState.h"
 
 Keyboard::Keyboard()
 {
     for (auto& key : mKeys)
-        key.store(RELEASED);
+        key.store(PressState::RELEASED);
 }
 
 bool Keyboard::validKeyCode(eKey key)
@@ -20,44 +16,40 @@ bool Keyboard::validKeyCode(eKey key)
 void Keyboard::setKeyPressed(eKey key)
 {
     if (validKeyCode(key))
-        mKeys[key].store(JUST_PRESSED);
+        PressState::press(mKeys[key]);
 }
 
 void Keyboard::setKeyReleased(eKey key)
 {
     if (validKeyCode(key))
-        mKeys[key].store(RELEASED);
+        PressState::release(mKeys[key]);
 }
 
 bool Keyboard::isKeyPressed(eKey key) const
 {
-    return validKeyCode(key) && mKeys[key].load() != RELEASED;
+    return validKeyCode(key) && PressState::isPressed(mKeys[key].load());
 }
 
 bool Keyboard::isKeyJustPressed(eKey key) const
 {
-    return validKeyCode(key) && mKeys[key].load() == JUST_PRESSED;
+    return validKeyCode(key) && PressState::isJustPressed(mKeys[key].load());
 }
 
 bool Keyboard::isKeyReleased(eKey key) const
 {
-    return validKeyCode(key) && mKeys[key].load() == RELEASED;
+    return validKeyCode(key) && PressState::isReleased(mKeys[key].load());
 }
 
 bool Keyboard::isSomeKeyPressed() const
 {
     for (const auto& key : mKeys)
-        if (key.load() != RELEASED)
+        if (PressState::isPressed(key.load()))
             return true;
     return false;
 }
 
 void Keyboard::updateToPressedUnchanged()
 {
-    for (auto& key : mKeys) {
-        // Only a key that is still just pressed becomes held: a release that
-        // another thread writes meanwhile wins.
-        unsigned expected = JUST_PRESSED;
-        key.compare_exchange_strong(expected, HELD);
-    }
+    for (auto& key : mKeys)
+        PressState::age(key);
 }

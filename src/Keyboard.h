@@ -46,9 +46,11 @@ enum eKey {
 
 // The state of the 36 logical keys: released, just pressed (for exactly one
 // frame) or held. The window's key callback and the Wii remote's polling thread
-// press and release keys; the state manager ages them once per frame. Each key
-// is a single atomic, so a press or release from another thread is never torn
-// and never overwritten by the ageing step.
+// press and release keys; the state manager ages them once per frame. A key
+// pressed and released between two frames still reads as just pressed for the
+// next frame and is released after it (see PressState), so a quick tap is not
+// lost at a low frame rate. Each key is a single atomic, so a press or release
+// from another thread is never torn and never overwritten by the ageing step.
 class Keyboard
 {
 public:
@@ -64,7 +66,8 @@ public:
     bool isKeyReleased(eKey key) const;
     bool isSomeKeyPressed() const;
 
-    // Every just-pressed key becomes held.
+    // Every just-pressed key becomes held; a key tapped in the frame becomes
+    // released.
     void updateToPressedUnchanged();
 
     static bool validKeyCode(eKey key);

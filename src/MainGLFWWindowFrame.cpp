@@ -165,7 +165,9 @@ void MainGLFWWindow::keyInterpreter(int key, int scancode, int action)
         if (key == GLFW_KEY_C && Settings<bool>::the()->get("MODES_DEBUG_ACTIVE"))
             fixedStepMode = !fixedStepMode;
     } else if (action == GLFW_RELEASE) {
-        AttributeManager::get<bool>("HasPressedChar")->set(false);
+        // A release leaves a typed character waiting: the name entry takes it
+        // (and clears the flag) at its next frame. Clearing it here lost every
+        // letter typed and let go between two slow frames.
         if (auto logical = KeyMap::logicalKey(key))
             keyboard->setKeyReleased(*logical);
     }

@@ -1,15 +1,11 @@
 #include "Mouse.h"
 
-namespace {
-constexpr unsigned RELEASED = 0;
-constexpr unsigned JUST_PRESSED = 1;
-constexpr unsigned HELD = 2;
-} // namespace
+#include "PressState.h"
 
 Mouse::Mouse()
 {
     for (auto& button : mButtons)
-        button.store(RELEASED);
+        button.store(PressState::RELEASED);
 }
 
 bool Mouse::validButtonCode(eMouseButton button)
@@ -20,44 +16,42 @@ bool Mouse::validButtonCode(eMouseButton button)
 void Mouse::setButtonPressed(eMouseButton button)
 {
     if (validButtonCode(button))
-        mButtons[button].store(JUST_PRESSED);
+        PressState::press(mButtons[button]);
 }
 
 void Mouse::setButtonReleased(eMouseButton button)
 {
     if (validButtonCode(button))
-        mButtons[button].store(RELEASED);
+        PressState::release(mButtons[button]);
 }
 
 bool Mouse::isButtonPressed(eMouseButton button) const
 {
-    return validButtonCode(button) && mButtons[button].load() != RELEASED;
+    return validButtonCode(button) && PressState::isPressed(mButtons[button].load());
 }
 
 bool Mouse::isButtonJustPressed(eMouseButton button) const
 {
-    return validButtonCode(button) && mButtons[button].load() == JUST_PRESSED;
+    return validButtonCode(button) && PressState::isJustPressed(mButtons[button].load());
 }
 
 bool Mouse::isButtonReleased(eMouseButton button) const
 {
-    return validButtonCode(button) && mButtons[button].load() == RELEASED;
+    return validButtonCode(button) && PressState::isReleased(mButtons[button].load());
 }
 
 bool Mouse::isSomeButtonPressed() const
 {
     for (const auto& button : mButtons)
-        if (button.load() != RELEASED)
+        if (PressState::isPressed(button.load()))
             return true;
     return false;
 }
 
 void Mouse::updateToPressedUnchanged()
 {
-    for (auto& button : mButtons) {
-        unsigned expected = JUST_PRESSED;
-        button.compare_exchange_strong(expected, HELD);
-    }
+    for (auto& button : mButtons)
+        PressState::age(button);
 }
 
 void Mouse::setPosition(int x, int y)

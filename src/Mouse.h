@@ -13,7 +13,8 @@ enum eMouseButton {
 // The state of the three mouse buttons (released, just pressed, held), the last
 // cursor position in window pixels and the movement recorded for the current
 // frame. Written by the window's callbacks, aged once per frame by the state
-// manager.
+// manager. A click that is over before the next frame still reads as just
+// pressed for that frame (see PressState).
 class Mouse
 {
 public:
@@ -29,7 +30,8 @@ public:
     bool isButtonReleased(eMouseButton button) const;
     bool isSomeButtonPressed() const;
 
-    // Every button that is not released becomes held.
+    // Every button that is held or just pressed becomes held; a button clicked
+    // and let go in the frame becomes released.
     void updateToPressedUnchanged();
 
     static bool validButtonCode(eMouseButton button);

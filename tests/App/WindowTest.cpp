@@ -135,7 +135,8 @@ TEST_F(WindowTest, CharacterKeysFeedNameEntryAndLogicalKeysTheKeyboard)
     EXPECT_TRUE(hasChar());
     EXPECT_FALSE(window->fixedStepMode) << "C toggles only in debug mode";
     release(GLFW_KEY_C);
-    EXPECT_FALSE(hasChar());
+    EXPECT_TRUE(hasChar()) << "a letter typed between two frames waits for the name entry";
+    EXPECT_EQ(lastChar(), 'C');
 
     press(GLFW_KEY_5);
     EXPECT_EQ(lastChar(), '5');
@@ -153,6 +154,8 @@ TEST_F(WindowTest, CharacterKeysFeedNameEntryAndLogicalKeysTheKeyboard)
     EXPECT_TRUE(window->keyboard->isKeyPressed(KEY_K));
     release(GLFW_KEY_K);
     release(GLFW_KEY_SPACE);
+    EXPECT_TRUE(window->keyboard->isKeyJustPressed(KEY_K)) << "a tap between two frames is seen in the next";
+    window->keyboard->updateToPressedUnchanged();
     EXPECT_FALSE(window->keyboard->isSomeKeyPressed());
 
     press(GLFW_KEY_ENTER);
@@ -176,6 +179,8 @@ TEST_F(WindowTest, MouseButtonsAndCapturedMovement)
     window->mouseButtonInterpreter(GLFW_MOUSE_BUTTON_MIDDLE, GLFW_PRESS);
     EXPECT_TRUE(window->mouse->isButtonPressed(MOUSE_MIDDLE));
     window->mouseButtonInterpreter(GLFW_MOUSE_BUTTON_MIDDLE, GLFW_RELEASE);
+    EXPECT_TRUE(window->mouse->isButtonJustPressed(MOUSE_MIDDLE)) << "a click between two frames is seen in the next";
+    window->mouse->updateToPressedUnchanged();
     EXPECT_FALSE(window->mouse->isButtonPressed(MOUSE_MIDDLE));
 
     // Captured while a button is down: only the first movement of a frame counts.

@@ -109,24 +109,29 @@ TEST_F(DebugCameraTest, MouseWithoutButtonsDoesNotMove)
 TEST_F(DebugCameraTest, KeysMoveAlongTheViewAndCtrlIsTenTimesFaster)
 {
     place(glm::vec3(0.0f));
+    // One frame: the camera's update, then the keys age as at a frame's end.
+    const auto frame = [&](float t) {
+        control.update(t, keyboard, mouse);
+        keyboard->updateToPressedUnchanged();
+    };
     keyboard->setKeyPressed(KEY_W);
     keyboard->setKeyPressed(KEY_S);
-    control.update(1.0f, keyboard, mouse);
+    frame(1.0f);
     expectNear(camera->getPosition(), glm::vec3(0.0f));
 
     keyboard->setKeyReleased(KEY_S);
     keyboard->setKeyPressed(KEY_CTRL);
-    control.update(1.0f, keyboard, mouse);
+    frame(1.0f);
     expectNear(camera->getPosition(), glm::vec3(0, 0, -100));
 
     keyboard->setKeyReleased(KEY_W);
     keyboard->setKeyReleased(KEY_CTRL);
     keyboard->setKeyPressed(KEY_D);
-    control.update(0.5f, keyboard, mouse);
+    frame(0.5f);
     expectNear(camera->getPosition(), glm::vec3(5, 0, -100));
     keyboard->setKeyReleased(KEY_D);
     keyboard->setKeyPressed(KEY_A);
-    control.update(0.5f, keyboard, mouse);
+    frame(0.5f);
     expectNear(camera->getPosition(), glm::vec3(0, 0, -100));
     expectNear(camera->getTarget(), glm::vec3(0, 0, -110));
 }

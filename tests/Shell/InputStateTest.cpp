@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 TEST(Keyboard, KeyAgesFromJustPressedToHeldAndBackToReleased)
@@ -26,7 +27,9 @@ TEST(Keyboard, KeyAgesFromJustPressedToHeldAndBackToReleased)
     // A press of a held key makes it just pressed again.
     keyboard.setKeyPressed(KEY_ENTER);
     EXPECT_TRUE(keyboard.isKeyJustPressed(KEY_ENTER));
+    keyboard.updateToPressedUnchanged();
 
+    // A held key goes up at once.
     keyboard.setKeyReleased(KEY_ENTER);
     EXPECT_TRUE(keyboard.isKeyReleased(KEY_ENTER));
     EXPECT_FALSE(keyboard.isSomeKeyPressed());
@@ -68,7 +71,9 @@ TEST(Keyboard, CodesOutsideTheKeysAreIgnored)
 }
 
 // Another thread (the Wii remote's) presses and releases a key while the main
-// thread ages the keyboard: ageing must never bring a released key back as held.
+// thread ages the keyboard: ageing must never bring a released key back as
+// held. (A release may leave the key tapped, which reads as just pressed until
+// the next ageing; a tapped key is never held.)
 TEST(Keyboard, ReleaseFromAnotherThreadIsNeverLostToAgeing)
 {
     Keyboard keyboard;
@@ -78,8 +83,10 @@ TEST(Keyboard, ReleaseFromAnotherThreadIsNeverLostToAgeing)
         for (int i = 0; i < 300000; ++i) {
             keyboard.setKeyPressed(KEY_LEFT);
             keyboard.setKeyReleased(KEY_LEFT);
+            // Just pressed first: ageing turns a tapped key into released,
+            // never the other way, so "not just pressed, yet pressed" is held.
             for (int spin = 0; spin < 4; ++spin)
-                if (!keyboard.isKeyReleased(KEY_LEFT))
+                if (!keyboard.isKeyJustPressed(KEY_LEFT) && keyboard.isKeyPressed(KEY_LEFT))
                     ++resurrected;
         }
         done = true;
@@ -88,7 +95,75 @@ TEST(Keyboard, ReleaseFromAnotherThreadIsNeverLostToAgeing)
         keyboard.updateToPressedUnchanged();
     wii.join();
     EXPECT_EQ(resurrected, 0);
+    keyboard.updateToPressedUnchanged();
     EXPECT_TRUE(keyboard.isKeyReleased(KEY_LEFT));
+}
+
+// A press and a release that both come between two frames (taps at a low frame
+// rate) count as one press in the next frame and are gone after it, for keys
+// and buttons alike. Events: P press, R release, A ageing at a frame's end.
+TEST(Keyboard, ATapBetweenTwoFramesIsSeenOnceInTheNextFrame)
+{
+    enum Seen { UP, JUST, HELD };
+    struct Case {
+        const char* events;
+        Seen now;        // what the frame sees
+        Seen nextFrame;  // after the ageing step
+    };
+    const Case cases[] = {
+        {"PR", JUST, UP},     // a tap
+        {"PRPR", JUST, UP},   // two taps in one frame still count once
+        {"PRP", JUST, HELD},  // tapped, then pressed again and kept down
+        {"PAR", UP, UP},      // a held key goes up at once
+        {"PAPR", JUST, UP},   // held, then tapped again
+        {"PRA", UP, UP},      // the tap was seen in its frame; the next one sees nothing
+        {"P", JUST, HELD},
+        {"R", UP, UP},
+    };
+    const auto check = [](auto& input, auto code, const Case& c, const char* what) {
+        SCOPED_TRACE(std::string(what) + " " + c.events);
+        for (const char* e = c.events; *e; ++e) {
+            if (*e == 'P')
+                input.press(code);
+            else if (*e == 'R')
+                input.release(code);
+            else
+                input.age();
+        }
+        for (Seen expected : {c.now, c.nextFrame}) {
+            EXPECT_EQ(input.justPressed(code), expected == JUST);
+            EXPECT_EQ(input.pressed(code), expected != UP);
+            EXPECT_EQ(input.released(code), expected == UP);
+            EXPECT_EQ(input.somePressed(), expected != UP);
+            input.age();
+        }
+    };
+    struct Keys {
+        Keyboard k;
+        void press(eKey key) { k.setKeyPressed(key); }
+        void release(eKey key) { k.setKeyReleased(key); }
+        void age() { k.updateToPressedUnchanged(); }
+        bool justPressed(eKey key) const { return k.isKeyJustPressed(key); }
+        bool pressed(eKey key) const { return k.isKeyPressed(key); }
+        bool released(eKey key) const { return k.isKeyReleased(key); }
+        bool somePressed() const { return k.isSomeKeyPressed(); }
+    };
+    struct Buttons {
+        Mouse m;
+        void press(eMouseButton b) { m.setButtonPressed(b); }
+        void release(eMouseButton b) { m.setButtonReleased(b); }
+        void age() { m.updateToPressedUnchanged(); }
+        bool justPressed(eMouseButton b) const { return m.isButtonJustPressed(b); }
+        bool pressed(eMouseButton b) const { return m.isButtonPressed(b); }
+        bool released(eMouseButton b) const { return m.isButtonReleased(b); }
+        bool somePressed() const { return m.isSomeButtonPressed(); }
+    };
+    for (const Case& c : cases) {
+        Keys keys;
+        check(keys, KEY_ENTER, c, "key");
+        Buttons buttons;
+        check(buttons, MOUSE_LEFT, c, "button");
+    }
 }
 
 TEST(Mouse, ButtonsAgeAndIgnoreCodesOutsideTheButtons)

@@ -177,13 +177,19 @@ TEST_F(StateManagerTest, UpdateShowsEachPressOnceThenHoldsItAndClearsMovement)
     EXPECT_FALSE(state->enterJustPressed);
     EXPECT_TRUE(state->enterPressed);
 
-    // Pressed and released between two frames: the release wins.
+    // Pressed and released between two frames (a tap at a low frame rate):
+    // the next frame sees the press once, the one after sees the key up.
     keyboard->setKeyReleased(KEY_ENTER);
     keyboard->setKeyPressed(KEY_ENTER);
     keyboard->setKeyReleased(KEY_ENTER);
     manager.update(0.0f);
     EXPECT_EQ(state->lastSeconds, 0.0f);
+    EXPECT_TRUE(state->enterJustPressed);
+    EXPECT_TRUE(state->enterPressed);
+    manager.update(0.0f);
+    EXPECT_FALSE(state->enterJustPressed);
     EXPECT_FALSE(state->enterPressed);
+    EXPECT_TRUE(keyboard->isKeyReleased(KEY_ENTER));
 }
 
 TEST_F(StateManagerTest, UpdateWithoutStateOrInputDoesNothingHarmful)
