@@ -195,7 +195,8 @@ TEST_F(Samples, TheCacheLoadsEachNameOnceAndReportsWhatItCannotLoad)
         EXPECT_TRUE(silent->isValid());
     }
     {
-        // A damaged file: both messages on every request, nothing cached.
+        // A damaged file: both messages once, however often it is asked
+        // for while it stays as it is; nothing cached.
         writeFile("Audio/broken.wav", std::string("RIFF\x04\0\0\0WAVE", 12));
         CapturedLog log;
         EXPECT_FALSE(cache.get(SampleControlFile("broken.wav", "Audio/")));
@@ -203,7 +204,7 @@ TEST_F(Samples, TheCacheLoadsEachNameOnceAndReportsWhatItCannotLoad)
         const std::string once = "Error:   broken.wav: expected fmt chunk not found\n"
                                  "Error:   FileManager::getResource: Resource could not be "
                                  "loaded: broken.wav\n";
-        EXPECT_EQ(log.text(), once + once);
+        EXPECT_EQ(log.text(), once);
         EXPECT_FALSE(cache.exists("broken.wav"));
     }
 }

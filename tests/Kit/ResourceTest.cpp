@@ -42,8 +42,12 @@ public:
     {
         auto note = std::make_shared<Note>();
         mModificationTime = Kit::Base::FileHelpers::getFileModificationTime(mFullFilePath);
-        return readNote(mFullFilePath, *note) ? note : nullptr;
+        ++creates;
+        // A note that says it is damaged stands for a file that does not decode.
+        return readNote(mFullFilePath, *note) && note->text != "damaged" ? note : nullptr;
     }
+
+    static inline int creates = 0;
 
     bool update(std::shared_ptr<Note>& note) override
     {
@@ -72,11 +76,16 @@ TEST(FileManager, CachesByNameReloadsInPlaceAndRetriesFailures)
     auto& notes = *Kit::Resource::FileManager<Note>::the();
     const std::string dir = folder();
 
+    // A missing file, asked for by many users: one line, one attempt, until
+    // the file is there.
+    NoteControlFile::creates = 0;
     std::ostringstream log;
     std::streambuf* old = std::cout.rdbuf(log.rdbuf());
-    EXPECT_EQ(notes.get(NoteControlFile("a.txt", dir)), nullptr);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(notes.get(NoteControlFile("a.txt", dir)), nullptr);
     std::cout.rdbuf(old);
     EXPECT_EQ(log.str(), "Error:   FileManager::getResource: Resource could not be loaded: a.txt\n");
+    EXPECT_EQ(NoteControlFile::creates, 1);
     EXPECT_FALSE(notes.exists("a.txt"));
 
     write(dir + "a.txt", "one");
@@ -92,6 +101,39 @@ TEST(FileManager, CachesByNameReloadsInPlaceAndRetriesFailures)
     ASSERT_EQ(utimensat(AT_FDCWD, (dir + "a.txt").c_str(), later, 0), 0);
     notes.updateAll();
     EXPECT_EQ(first->text, "two");
+}
+
+// A file that is there but does not load is reported once while it stays as
+// it is; mended (its time changes) it loads at the next request.
+TEST(FileManager, ADamagedFileIsReportedOnceAndLoadsOnceMended)
+{
+    auto& notes = *Kit::Resource::FileManager<Note>::the();
+    const std::string dir = folder();
+    write(dir + "b.txt", "damaged");
+    NoteControlFile::creates = 0;
+
+    std::ostringstream log;
+    std::streambuf* old = std::cout.rdbuf(log.rdbuf());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(notes.get(NoteControlFile("b.txt", dir)), nullptr);
+    write(dir + "b.txt", "mended");
+    struct timespec later[2] = {{0, UTIME_NOW}, {2000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir + "b.txt").c_str(), later, 0), 0);
+    auto mended = notes.get(NoteControlFile("b.txt", dir));
+    std::cout.rdbuf(old);
+    EXPECT_EQ(log.str(), "Error:   FileManager::getResource: Resource could not be loaded: b.txt\n");
+    EXPECT_EQ(NoteControlFile::creates, 2);
+    ASSERT_NE(mended, nullptr);
+    EXPECT_EQ(mended->text, "mended");
+
+    // clear() forgets failures too: the next request tries the file again.
+    write(dir + "c.txt", "damaged");
+    old = std::cout.rdbuf(log.rdbuf());
+    notes.get(NoteControlFile("c.txt", dir));
+    notes.clear();
+    notes.get(NoteControlFile("c.txt", dir));
+    std::cout.rdbuf(old);
+    EXPECT_EQ(NoteControlFile::creates, 4);
 }
 
 TEST(NameManager, AddReplacesQueryMissesGetCreatesOnce)
