@@ -10,7 +10,8 @@
 // a new interpreter, the file read and its top level run once. A file that is
 // missing, does not compile or fails at the top level is reported as
 // "Lua Error in <file>: <message>" and still gives a script, so the cache keeps
-// it and every later call reports its own error. Scripts are never reloaded.
+// it and a later call reports its own error (once, while it stays the same).
+// Scripts are never reloaded.
 class LuaFileController : public Kit::Resource::FileController<LuaScript>
 {
 public:

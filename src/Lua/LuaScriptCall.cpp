@@ -54,7 +54,8 @@ bool LuaScriptCall::run(const std::string& chunk)
     if (!mScript)
         return false;
     if (auto error = mScript->interpreter().run(chunk)) {
-        Kit::Utils::error() << "in Lua-Skript " << mFileName << ":" << *error << std::endl;
+        if (mScript->isNewError(*error))
+            Kit::Utils::error() << "in Lua-Skript " << mFileName << ":" << *error << std::endl;
         return false;
     }
     return true;

@@ -10,7 +10,8 @@ class LuaScript;
 // One use of a script file by a runner: fetches the file's interpreter from
 // the script cache (loading the file at its first use), sets the globals and
 // runs a chunk such as "main();". A failure of the chunk is logged as
-// "in Lua-Skript <file>:<message>" and play goes on.
+// "in Lua-Skript <file>:<message>" and play goes on; the same failure of the
+// same file again is not logged again (see LuaScript::isNewError).
 //
 // The objects handed as globals belong to the game and may be gone after the
 // call (a hit entity is deleted right after its script), so every object

@@ -5,6 +5,8 @@
 #include "WorldObjectsFixture.h"
 
 #include "CapturedStdout.h"
+#include "Kit/Resource/FileManager.h"
+#include "Lua/LuaScript.h"
 #include "Lua/LuaScriptCall.h"
 #include "Lua/LuaSystem.h"
 #include "Scene/TrackCourse.h"
@@ -15,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,19 +60,47 @@ protected:
     std::unique_ptr<LuaSystem> system;
 };
 
-TEST_F(LuaRunner, AMissingFileReportsItsLoadOnceAndTheMissingFunctionAtEveryCall)
+TEST_F(LuaRunner, AMissingFileReportsItsLoadAndTheMissingFunctionOnce)
 {
     const std::string file = uniqueName("Missing");
     CapturedStdout out;
     for (int i = 0; i < 3; ++i) {
         LuaScriptCall call(file);
-        EXPECT_FALSE(call.run("main();"));
+        EXPECT_FALSE(call.run("main();")) << "every call still fails";
     }
     EXPECT_EQ(out.count("Error:   Lua Error in " + file + ": cannot open LuaScripts/" + file), 1) << out.text();
     EXPECT_EQ(out.count("Error:   in Lua-Skript " + file + ":[string \"main();\"]:1: attempt to call global 'main' "
                         "(a nil value)\n"),
-              3)
+              1)
         << out.text();
+    // Another failure of the same file is news: one line more.
+    LuaScriptCall call(file);
+    EXPECT_FALSE(call.run("other();"));
+    EXPECT_EQ(out.count("Error:   in Lua-Skript " + file + ":"), 2) << out.text();
+}
+
+// A script whose failure changes from call to call: each change is one line,
+// repeats of the line before are not, and what runs fine in between goes on.
+TEST_F(LuaRunner, AFailureIsLoggedAgainOnlyWhenItChanges)
+{
+    const std::string file = uniqueName("Flaky");
+    folder.write(file, "n = 0\n"
+                       "function main()\n"
+                       "  n = n + 1\n"
+                       "  if n <= 3 then error('first kind', 0) end\n"
+                       "  if n <= 5 then SLB.Debug.out('fine ' .. n); return end\n"
+                       "  error('second kind', 0)\n"
+                       "end\n");
+    CapturedStdout out;
+    int failed = 0;
+    for (int i = 0; i < 9; ++i) {
+        LuaScriptCall call(file);
+        failed += call.run("main();") ? 0 : 1;
+    }
+    EXPECT_EQ(failed, 7);
+    EXPECT_EQ(out.text(), "Error:   in Lua-Skript " + file + ":first kind\n"
+                          "fine 4\nfine 5\n"
+                          "Error:   in Lua-Skript " + file + ":second kind\n");
 }
 
 TEST_F(LuaRunner, BrokenFilesAreReportedAndKeepWhatTheyDefined)
@@ -168,6 +199,32 @@ TEST_F(LuaRunner, GenerateEntitiesCallsTheGeneratorOncePerTrackWithCountingSeeds
                               "chunk " + id + " seed 8 lanes 6 difficulty -2" + settings + " resolution 60\n" +
                               "chunk " + id + " seed 9 lanes 2 difficulty -2" + settings + " resolution 80\n" +
                               "left nil nil\n");
+}
+
+// A damaged entity generator, called for every track of every chunk: the file's
+// error and the failing call are each one line for the whole run, and the
+// chunks are still made (without entities).
+TEST_F(LuaRunner, ADamagedGeneratorIsReportedOnceAndTheChunksAreStillMade)
+{
+    // The script cache keeps the first file of a name: start with none.
+    Kit::Resource::FileManager<LuaScript>::the()->clear();
+    std::string garbage = std::string("\x00\xff\x13", 3) + "garbage that is no script\n";
+    for (int i = 0; i < 4; ++i)
+        garbage += garbage;
+    folder.write("EntityGenerator.lua", garbage);
+    CapturedStdout out;
+    std::vector<Chunk*> chunks;
+    for (int i = 0; i < 4; ++i) {
+        Chunk* chunk = addChunk(1000.0f * static_cast<float>(i));
+        addStraightTrack(chunk, 40.0f, 4);
+        addStraightTrack(chunk, 60.0f, 6);
+        LuaSystem::generateEntities(*chunk, 12, 3, 40 + i);
+        EXPECT_TRUE(chunk->getAllEntities().empty());
+    }
+    Kit::Resource::FileManager<LuaScript>::the()->clear();
+    EXPECT_EQ(out.count("Error:   Lua Error in EntityGenerator.lua: "), 1) << out.text();
+    EXPECT_EQ(out.count("Error:   in Lua-Skript EntityGenerator.lua:"), 1) << out.text();
+    EXPECT_EQ(out.count("Error:"), 2) << out.text();
 }
 
 TEST_F(LuaRunner, TheTrackGeneratorHandsEveryChunkToTheScriptWhileTheSystemExists)
