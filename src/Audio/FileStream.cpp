@@ -85,10 +85,10 @@ float FileStream::gain() const
     return getChannelVolume(mChannel) * mVolume;
 }
 
-void FileStream::refill()
+bool FileStream::refill()
 {
     if (mNextToFill == mFirstQueued)
-        return;
+        return false;
     unsigned stalled = 0;
     while (mFill < mBufferSize) {
         int bitstream = 0;
@@ -113,10 +113,12 @@ void FileStream::refill()
     alSourceQueueBuffers(mSource, 1, &buffer);
     mFill = 0;
     mNextToFill = (mNextToFill + 1) % mBufferCount;
+    return true;
 }
 
-void FileStream::reclaim()
+unsigned FileStream::reclaim()
 {
+    unsigned reclaimed = 0;
     unsigned k = mFirstQueued;
     ALint processed = 0;
     alGetSourcei(mSource, AL_BUFFERS_PROCESSED, &processed);
@@ -130,8 +132,10 @@ void FileStream::reclaim()
             break;
         mFirstQueued = (static_cast<unsigned>(processed - now) + mFirstQueued) % mBufferCount;
         k = (k + 1) % mBufferCount;
+        reclaimed += static_cast<unsigned>(processed - now);
         processed = now;
     }
+    return reclaimed;
 }
 
 void FileStream::update()
@@ -141,13 +145,26 @@ void FileStream::update()
     // Played buffers come off the queue before the next one goes on: a source
     // that ran dry reports every queued buffer as played, and would otherwise
     // lose the fresh one before it is restarted.
-    reclaim();
-    refill();
+    //
+    // As many buffers go on as came off since the last frame (at least one),
+    // so the queue stays full however long the frames are: a frame longer
+    // than one buffer's music (about 0.19 s, common at five frames a second
+    // on a software renderer) no longer drains the queue a little every
+    // frame until the music stops and starts again. At a steady frame rate
+    // above five a second this is still one buffer a frame.
+    const unsigned played = reclaim();
+    for (unsigned n = std::max(played, 1u); n > 0 && refill(); --n) {
+    }
     if (!mPlaying)
         return;
     ALint state = AL_STOPPED;
     alGetSourcei(mSource, AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING) {
+        // Starting, or the queue ran dry during a frame longer than all of
+        // it: the whole ring goes on first, so the music has its full lead
+        // again instead of one buffer that runs out before the next frame.
+        while (refill()) {
+        }
         debug() << "Starting music streaming on source " << mSource << std::endl;
         alSourceRewind(mSource);
         alSourcePlay(mSource);

@@ -9,7 +9,8 @@
 
 // Music streamed from an Ogg Vorbis file: the decoder fills a ring of four
 // OpenAL buffers, at most three queued at a time on a source of the stream's
-// own, and the file loops for ever. The owner calls update() once per frame.
+// own, and the file loops for ever. The owner calls update() once per frame;
+// the queue is kept full whatever the frame rate.
 //
 // A stream whose file cannot be opened (or that has no audio output) plays
 // nothing: every operation on it leaves OpenAL and the decoder alone.
@@ -21,8 +22,9 @@ public:
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
-    // Decodes and queues at most one buffer, reclaims played buffers and,
-    // while playing, restarts a source that ran dry and refreshes the gain.
+    // Reclaims played buffers and queues as many fresh ones (at least one
+    // while the ring has room) and, while playing, starts a source that is not
+    // playing on a full ring and refreshes the gain.
     void update();
     void play();
     void pause();
@@ -45,8 +47,10 @@ public:
     static constexpr unsigned kMaxStalledReads = 8;
 
 private:
-    void refill();
-    void reclaim();
+    // Decodes and queues the next buffer of the ring; false when the ring is full.
+    bool refill();
+    // Takes played buffers off the queue; how many.
+    unsigned reclaim();
     float gain() const;
 
     OggVorbis_File mVorbisFile{};

@@ -124,7 +124,35 @@ TEST_F(Music, RestartsAfterRunningDry)
     EXPECT_EQ(log.text(), "Debug:   Starting music streaming on source " +
                               std::to_string(stream.getSource()) + "\n");
     EXPECT_EQ(sourceInt(stream.getSource(), AL_SOURCE_STATE), AL_PLAYING);
-    EXPECT_EQ(queued(stream), 1);
+    EXPECT_EQ(queued(stream), 3) << "a restart begins on the whole ring, not on one buffer";
+}
+
+// Frames as long as a buffer's music (a game at five frames a second): the
+// queue is topped up with what played, so the music never runs dry and is
+// started only once. (One buffer plays for about 0.19 s; a frame would have to
+// stall for two more before the source could stop.)
+TEST_F(Music, FramesAsLongAsABufferNeverLetTheMusicRunDry)
+{
+    FileStream stream("Audio/short.ogg", CHANNEL_MUSIC);
+    CapturedLog log;
+    stream.play();
+    stream.update();
+    EXPECT_EQ(queued(stream), 3) << "the music starts on a full ring";
+    int consumed = 0;
+    for (int frame = 0; frame < 6; ++frame) {
+        int played = 0;
+        ASSERT_TRUE(waitFor([&] {
+            played = sourceInt(stream.getSource(), AL_BUFFERS_PROCESSED);
+            return played >= 1;
+        }));
+        consumed += played;
+        stream.update();
+        EXPECT_EQ(queued(stream), 3) << "frame " << frame;
+        EXPECT_EQ(sourceInt(stream.getSource(), AL_SOURCE_STATE), AL_PLAYING) << "frame " << frame;
+    }
+    EXPECT_GE(consumed, 6);
+    const std::string start = "Debug:   Starting music streaming on source " + std::to_string(stream.getSource());
+    EXPECT_EQ(log.count(start), 1) << log.text();
 }
 
 TEST_F(Music, TheGainFollowsTheMusicVolumeWithinAFrame)
