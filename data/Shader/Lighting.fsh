@@ -18,8 +18,13 @@ vec3 shade(vec3 albedo, vec3 eyeNormal, vec3 eyePosition)
 
     float diffuse = max(dot(n, l), 0.0);
     float fill = 0.35 + 0.25 * n.y;
-    float highlight = pow(max(dot(n, h), 0.0), 48.0) * (0.35 + uSpecular);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    // Whole powers by multiplication: exact, and far cheaper than pow() on
+    // the software renderer. x^48 = (x^16)^3.
+    float nh = max(dot(n, h), 0.0);
+    float nh2 = nh * nh, nh4 = nh2 * nh2, nh8 = nh4 * nh4, nh16 = nh8 * nh8;
+    float highlight = nh16 * nh16 * nh16 * (0.35 + uSpecular);
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float rim = facing * facing * facing;
 
     return uLightColor * (albedo * (fill + 0.9 * diffuse) + vec3(highlight)) + albedo * rim * 0.45;
 }

@@ -316,7 +316,11 @@ void RendererGame::doPassBasicInformation(float seconds)
         }
         if (mLaneFrameBuffer) {
             mLaneFrameBuffer->bind();
+            // The lanes add nothing to the eye-space normals (their first
+            // output): masked, that target is neither read nor written.
+            glColorMaski(0, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             renderLanes(seconds, false);
+            glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         }
         mGBufferFrameBuffer->bind();
         glEnable(GL_BLEND);
@@ -324,8 +328,14 @@ void RendererGame::doPassBasicInformation(float seconds)
         glDepthMask(GL_FALSE);
         glDisable(GL_DEPTH_TEST);
         if (mPostLaneBlendProgram && mPostLaneBlendProgram->getShaderProgram()) {
+            // The blend leaves the normals and the velocity (first and third
+            // outputs) as they are: only the colour is read and written.
+            glColorMaski(0, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glColorMaski(2, GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             mPostLaneBlendProgram->use();
             drawQuad();
+            glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glColorMaski(2, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         } else {
             skipOnce("the lane blend program");
         }

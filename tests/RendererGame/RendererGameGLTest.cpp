@@ -273,6 +273,13 @@ TEST_F(RendererGameGL, TheTestSceneDrawsSkyLanesShipAndContainersWithoutAnOpenGL
     renderer->render(set, 0.016f);
     renderer->render(set, 0.016f);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a frame";
+    // The lane draws mask the targets they leave alone; the next pass (and
+    // the next frame's background) must find every target writable again.
+    for (GLuint target = 0; target < 4; ++target) {
+        GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+        glGetBooleani_v(GL_COLOR_WRITEMASK, target, mask);
+        EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]) << "draw buffer " << target;
+    }
 
     EXPECT_EQ(set->mTextures[TextureSet::eColor], pooled("DeferredTexture2"));
     EXPECT_EQ(set->mTextures[TextureSet::eDepth], pooled("DepthBuffer"));
