@@ -40,7 +40,9 @@ GameOverScreen::GameOverScreen() : mScreen(std::make_shared<GUI::GuiMenuScreen>(
 
 void GameOverScreen::fitAbove(float bottom)
 {
-    const float room = std::clamp(bottom - kShipMargin, kMinimumRoom, 1.0f);
+    const float top = kScreenMargin;
+    const float end = std::clamp(bottom - kShipMargin, kMinimumRoom, 1.0f - kScreenMargin);
+    const float room = end - top;
     for (const auto& [label, scale] : mLabels)
         label->setScale(scale);
     mPanel->updateLayout();
@@ -52,6 +54,6 @@ void GameOverScreen::fitAbove(float bottom)
         for (const auto& [label, scale] : mLabels)
             label->setScale(scale * factor);
     }
-    mPanel->mRect = {0.0f, 0.0f, 1.0f, room};
+    mPanel->mRect = {0.0f, top, 1.0f, room};
     mPanel->updateLayout();
 }

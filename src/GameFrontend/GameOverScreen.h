@@ -21,15 +21,18 @@ public:
 
     const std::shared_ptr<GUI::GuiMenuScreen>& screen() const { return mScreen; }
 
-    // Centres the panel in the part of the screen above `bottom` (a fraction
-    // from the top: where the ship is seen), so that the name line does not
-    // run into the ship; a panel taller than that room is scaled down as a
-    // whole to fit. The room never shrinks below kMinimumRoom: a ship seen
-    // higher up is rather overlapped than the texts made tiny.
+    // Centres the panel in the part of the screen between a margin of
+    // kScreenMargin at the top and `bottom` (a fraction from the top: where
+    // the ship is seen), so that "GAME OVER" does not touch the window's edge
+    // and the name line does not run into the ship; a panel taller than that
+    // room is scaled down as a whole to fit. The room never ends above
+    // kMinimumRoom: a ship seen higher up is rather overlapped than the texts
+    // made tiny.
     void fitAbove(float bottom);
 
     static constexpr float kMinimumRoom = 0.6f;
     static constexpr float kShipMargin = 0.02f;
+    static constexpr float kScreenMargin = 0.04f;
 
 private:
     std::shared_ptr<GUI::GuiMenuScreen> mScreen;

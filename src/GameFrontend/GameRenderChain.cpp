@@ -163,8 +163,10 @@ void GameRenderChain::setAfterImageIntensity(double intensity)
 
 void GameRenderChain::clearAfterImage()
 {
+    // From this frame's picture before the GUI: the texture the pass read last
+    // frame may hold the finished picture with the HUD by now.
     if (mAfterImage)
-        mAfterImage->clearTextures();
+        mAfterImage->restartTrail();
 }
 
 void GameRenderChain::changeSkybox(int index)

@@ -50,7 +50,7 @@ public:
     // The scene of a run, for every pass that reads it.
     void setScene(const std::shared_ptr<SceneGame>& scene);
     void setAfterImageIntensity(double intensity);
-    // The after-image trail starts again from the last colour image.
+    // The after-image trail starts again from the next frame's scene.
     void clearAfterImage();
     // The game renderer shows that sky from now on (loaded face by face).
     void changeSkybox(int index);

@@ -51,6 +51,10 @@ void RendererAfterImage::render(std::shared_ptr<TextureSet> set, float)
         return;
     }
     mSamplerColor->setValue(input);
+    if (mRestartPending) {
+        mRestartPending = false;
+        clearTextures();
+    }
     const int k = mHistoryIndex;
     mFrameBuffers[k]->bind();
     mBlendPrograms[k]->use();

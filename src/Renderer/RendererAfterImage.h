@@ -21,6 +21,10 @@
 // clearTextures copies the last colour input into both history textures (the
 // trail starts again from it); it leaves the clear colour as it was, and before
 // the first render, with no colour input yet, it does nothing but log.
+// restartTrail does the same with the colour input of the next render: in the
+// middle of a frame the last input texture may already hold what later passes
+// drew over it (the GUI, the anti-aliased picture), which must not become the
+// trail.
 class RendererAfterImage : public Renderer
 {
 public:
@@ -35,6 +39,9 @@ public:
     void setIntensity(float intensity) { mIntensity->setValue(intensity); }
     float getIntensity() const { return mIntensity->getValue(); }
     void clearTextures();
+    // The next render starts the trail again from its own colour input.
+    void restartTrail() { mRestartPending = true; }
+    bool isRestartPending() const { return mRestartPending; }
 
     // The history texture written last (0 or 1).
     int getHistoryIndex() const { return mHistoryIndex; }
@@ -51,4 +58,5 @@ private:
     std::shared_ptr<Kit::OpenGL::Uniform1f> mIntensity;
     int mHistoryIndex = 0;
     bool mWarnedEmptyInput = false;
+    bool mRestartPending = false;
 };

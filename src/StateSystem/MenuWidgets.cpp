@@ -8,6 +8,8 @@
 #include "GUI/GuiString.h"
 #include "Settings/Resolution.h"
 
+#include <vector>
+
 namespace {
 
 const glm::vec4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
@@ -18,6 +20,17 @@ void place(GUI::GuiObject& widget, int horizontal, int vertical)
     widget.mHorizontalAlignment = horizontal;
     widget.mVerticalAlignment = vertical;
     widget.updateLayout();
+}
+
+// Every text in the panel's tree.
+void collectTexts(GUI::GuiPanel& panel, std::vector<GUI::GuiString*>& texts)
+{
+    for (const auto& child : panel.mChildren) {
+        if (auto* text = dynamic_cast<GUI::GuiString*>(child.get()))
+            texts.push_back(text);
+        else if (auto* inner = dynamic_cast<GUI::GuiPanel*>(child.get()))
+            collectTexts(*inner, texts);
+    }
 }
 
 } // namespace
@@ -48,6 +61,32 @@ std::shared_ptr<GUI::GuiString> addLabel(const std::shared_ptr<GUI::GuiPanel>& p
     auto label = makeLabel(text, attributeName, scale, horizontal, vertical);
     panel->addChild(label);
     return label;
+}
+
+void fitWidth(GUI::GuiString& label, float width)
+{
+    label.updateSize();
+    const float current = label.mClientRect.width;
+    if (current > width && current > 0.0f)
+        label.setScale(label.mScale * width / current);
+}
+
+void fitHeight(GUI::GuiPanel& panel, float height)
+{
+    std::vector<GUI::GuiString*> texts;
+    collectTexts(panel, texts);
+    // The spacings keep their size, so a step shrinks the panel a little less
+    // than the texts: a few steps come close enough.
+    for (int step = 0; step < 4; ++step) {
+        panel.updateLayout();
+        const float current = panel.mClientRect.height;
+        if (current <= height || current <= 0.0f)
+            return;
+        const float factor = height / current;
+        for (GUI::GuiString* text : texts)
+            text->setScale(text->mScale * factor);
+    }
+    panel.updateLayout();
 }
 
 } // namespace MenuWidgets

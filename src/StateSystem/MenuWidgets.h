@@ -30,6 +30,21 @@ std::shared_ptr<GUI::GuiString> addLabel(const std::shared_ptr<GUI::GuiPanel>& p
                                          const std::string& attributeName, float scale, int horizontal,
                                          int vertical);
 
+// Scales a label down, keeping its text, so that it is at most `width` wide
+// (a heading in the default font can be wider than the screen); a narrower
+// label keeps its scale. Its panel is laid out again by the caller.
+void fitWidth(GUI::GuiString& label, float width);
+
+// Scales every text of the panel's tree down alike, keeping the texts, until
+// the panel is at most `height` tall (the spacings do not shrink); a panel that
+// fits is left as it is.
+void fitHeight(GUI::GuiPanel& panel, float height);
+
+// The margin a screen keeps clear at the window's edges, and the room a
+// heading may take across the screen.
+inline constexpr float kScreenMargin = 0.04f;
+inline constexpr float kHeadingWidth = 1.0f - 2.0f * kScreenMargin;
+
 } // namespace MenuWidgets
 
 // A menu button (scale 0.05, left-aligned, vertically centred) with the caption,

@@ -105,5 +105,11 @@ void TorunaStateMainMenu::createCreditsScreen()
     panel->addChild(grid);
     addButton(panel, " Back", Signals::bind<TorunaStateMainMenu, bool>(this, &TorunaStateMainMenu::onSwitchToMain))
         ->select(nullptr);
+    // The list fills the screen from its top: the heading keeps a margin from
+    // the window's edge, and the texts shrink a little to make room for it.
+    const float room = 1.0f - 2.0f * MenuWidgets::kScreenMargin;
+    MenuWidgets::fitHeight(*panel, room);
+    panel->mRect = {0.0f, MenuWidgets::kScreenMargin, 1.0f, room};
+    panel->updateLayout();
     mCreditsScreen->attachGuiElement(panel);
 }

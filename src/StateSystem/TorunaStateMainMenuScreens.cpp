@@ -51,7 +51,9 @@ void TorunaStateMainMenu::createMainScreen()
 void TorunaStateMainMenu::createWiiScreen()
 {
     auto panel = makePanel(1, 1, std::make_shared<GUI::GuiFlowLayout>(1, 0.001f));
-    addLabel(panel, "Connect a WiiMote", "WiiLabel", 0.1f, 1, 1);
+    // At its scale the heading is wider than the screen: it is made to fit.
+    MenuWidgets::fitWidth(*addLabel(panel, "Connect a WiiMote", "WiiLabel", 0.1f, 1, 1), MenuWidgets::kHeadingWidth);
+    panel->updateLayout();
     mConnectMoteButton = addButton(panel, "Connect a mote", handler(this, &TorunaStateMainMenu::onSearchWiiMote));
     mConnectMoteButton->select(nullptr);
     for (int i = 0; i < kWiiLineCount; ++i) {

@@ -16,6 +16,7 @@
 #include "GUI/GuiString.h"
 #include "Kit/Scene/Camera.h"
 #include "GameFrontend/GameRenderChain.h"
+#include "GameFrontend/HudClearance.h"
 #include "GameFrontend/TorunaGameFrontend.h"
 #include "Highscore/LocalHighscore.h"
 #include "Kit/Kit.h"
@@ -239,6 +240,11 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
         frontend.updateHudLayout();
     }
 
+    // The last life is lost in a hit: the trail restarts and ghosts strongly,
+    // then the game over switches to sepia and the game-over screen.
+    frontend.clearAfterImage();
+    frontend.setAfterImageIntensity(0.88);
+    frontend.render(1.0f / 30.0f);
     frontend.showGameOverScreen();
     AttributeManager::get<std::string>("NameInput")->set(std::string("AB[_]____"));
     frontend.enablePass(GameFrontend::Pass::Sepia);
@@ -248,32 +254,56 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
         frontend.render(1.0f / 30.0f);
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a game-over frame";
-    EXPECT_GT(saveWindow("game-over-screen"), 20);
+    const QImage over = WindowPicture::save(TORUNA_ARTIFACTS_DIR, "game-over-screen", kWidth, kHeight);
+    EXPECT_GT(WindowPicture::brightPixels(over), 20);
 
-    // The whole panel is on the screen and the name line ends above the ship.
-    {
-        Kit::Scene::Camera& camera = *scene->getCamera();
+    // Nothing of the HUD ghosts behind the game-over screen: the trail is of
+    // the race alone, so where the HUD's labels stood the dark sky shows.
+    for (const char* name : {"LivesLabel", "MissilesLabel", "ScoreLabel", "SpeedLabel"}) {
+        GUI::GuiString* label = findLabel(frontend.hud().screen()->mElements, name);
+        ASSERT_NE(label, nullptr) << name;
+        const GUI::Rect& r = label->mClientRect;
+        int lit = 0, all = 0;
+        for (int y = int(r.y * kHeight); y < int((r.y + r.height) * kHeight); ++y)
+            for (int x = int(r.x * kWidth); x < int((r.x + r.width) * kWidth); ++x, ++all)
+                lit += qGray(over.pixel(x, y)) > 90 ? 1 : 0;
+        ASSERT_GT(all, 50) << name;
+        EXPECT_LT(lit, all / 50) << name << ": the HUD's text ghosts behind the game-over screen";
+    }
+
+    // Whatever the window's shape: the whole panel is on the screen, "GAME
+    // OVER" keeps a margin from the top edge and the name line ends above the
+    // ship.
+    GUI::GuiString* name = findLabel(frontend.gameOver().screen()->mElements, "FinalScoreNameText");
+    auto* panel = dynamic_cast<GUI::GuiPanel*>(frontend.gameOver().screen()->mElements.front().get());
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(panel, nullptr);
+    auto* title = dynamic_cast<GUI::GuiString*>(panel->mChildren.front().get());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->mString->mText, "GAME OVER");
+    Kit::Scene::Camera& camera = *scene->getCamera();
+    for (const auto& [width, height] : {std::pair{kWidth, kHeight}, std::pair{640, 480}, std::pair{1280, 720},
+                                        std::pair{1280, 1024}, std::pair{1920, 800}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        camera.setViewport(width, height);
+        const glm::mat4 viewProjection = camera.getProjectionMatrix() * camera.getViewMatrix();
         Box ship;
-        const glm::mat4 shipToClip =
-            camera.getProjectionMatrix() * camera.getViewMatrix() * scene->mPlayer->getModelMatrix();
         for (float x : {-0.7161f, 0.7161f})
             for (float y : {-0.311f, 0.30417f})
                 for (float z : {-1.07264f, 0.8f})
-                    ship.add(shipToClip * glm::vec4(x, y, z, 1.0f));
+                    ship.add(viewProjection * scene->mPlayer->getModelMatrix() * glm::vec4(x, y, z, 1.0f));
         ASSERT_GT(ship.top, 0.5f) << "the chase camera shows the ship in the lower half";
-        GUI::GuiString* name = findLabel(frontend.gameOver().screen()->mElements, "FinalScoreNameText");
-        auto* panel = dynamic_cast<GUI::GuiPanel*>(frontend.gameOver().screen()->mElements.front().get());
-        ASSERT_NE(panel, nullptr);
-        auto* title = dynamic_cast<GUI::GuiString*>(panel->mChildren.front().get());
-        ASSERT_NE(name, nullptr);
-        ASSERT_NE(title, nullptr);
+        frontend.gameOver().fitAbove(HudClearance::shipTop(viewProjection, scene->mPlayer->getModelMatrix()));
         EXPECT_FALSE(ship.overlaps(name->mClientRect))
             << "name line " << describe(name->mClientRect) << ", ship from y " << ship.top;
-        // On the screen, to a millionth of its height: a panel shrunk to fill
-        // its room exactly is centred in it with the rounding of floats.
-        EXPECT_GE(title->mClientRect.y, -1e-6f);
-        EXPECT_EQ(title->mString->mText, "GAME OVER");
+        EXPECT_GE(title->mClientRect.y, GameOverScreen::kScreenMargin - 1e-6f) << describe(title->mClientRect);
+        const GUI::Rect& p = panel->mClientRect;
+        EXPECT_GE(p.x, 0.0f);
+        EXPECT_LE(p.x + p.width, 1.0f);
+        EXPECT_LE(p.y + p.height, 1.0f);
+        EXPECT_GT(title->mScale, 0.05f) << "the title is still large";
     }
+    camera.setViewport(kWidth, kHeight);
 }
 
 // A run as the player sees it, on the game's course under the autopilot: the

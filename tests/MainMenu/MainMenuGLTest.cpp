@@ -6,11 +6,13 @@
 
 #include "Font/FontDataControlFileFT2.h"
 #include "Font/TextureFontControlFile.h"
+#include "Font/String.h"
 #include "GUI/GuiButton.h"
 #include "GUI/GuiDefaultFont.h"
 #include "GUI/GuiMenuScreen.h"
 #include "GUI/GuiPanel.h"
 #include "GUI/GuiRenderer.h"
+#include "GUI/GuiString.h"
 #include "Keyboard.h"
 #include "Kit/Animations/AnimationManager.h"
 #include "Kit/Base/Settings.h"
@@ -135,4 +137,44 @@ TEST_F(MainMenuGL, ScreensShowTheirTextsWithTheFocusInRed)
     draw(renderer, *menu.mCreditsScreen);
     saveArtifact("credits");
     EXPECT_GT(ink(*menu.mCreditsScreen->getSelectedItem(), red), 20) << "Back is focused";
+    draw(renderer, *menu.mWiiScreen);
+    saveArtifact("wii");
+}
+
+// Every screen, laid out, stands whole on the screen with its heading clear of
+// the window's edges; a heading wider than the screen at its scale is made to
+// fit and keeps its text.
+TEST_F(MainMenuGL, EveryScreenFitsTheWindowWithItsHeadingClearOfTheEdges)
+{
+    GUI::GuiRenderer renderer;
+    renderer.setProjection(guiProjection());
+    NullStateManager manager(std::make_shared<Keyboard>(), std::make_shared<Mouse>());
+    TorunaStateMainMenu menu(&manager, nullptr, nullptr, nullptr, std::make_unique<FontFrontend>());
+    const auto white = [](glm::u8vec4 c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    const struct
+    {
+        const char* name;
+        std::shared_ptr<GUI::GuiMenuScreen> screen;
+        const char* heading;
+    } screens[] = {{"main", menu.mMainScreen, "T O R U N A"}, {"wii", menu.mWiiScreen, "Connect a WiiMote"},
+                   {"options", menu.mOptionsScreen, "Options"}, {"highscore", menu.mHighscoreScreen, "Highscore"},
+                   {"credits", menu.mCreditsScreen, "Credits"}};
+    constexpr float kMargin = 0.02f;
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.name);
+        draw(renderer, *s.screen);
+        auto& panel = dynamic_cast<GUI::GuiPanel&>(*s.screen->mElements.at(0));
+        auto& heading = dynamic_cast<GUI::GuiString&>(*panel.mChildren.front());
+        EXPECT_EQ(heading.mString->mText, s.heading);
+        const GUI::Rect& h = heading.mClientRect;
+        EXPECT_GE(h.x, kMargin) << "heading from x " << h.x;
+        EXPECT_LE(h.x + h.width, 1.0f - kMargin) << "heading to x " << h.x + h.width;
+        EXPECT_GE(h.y, kMargin) << "heading from y " << h.y;
+        EXPECT_GT(ink(heading, white), 300) << "the heading shows";
+        const GUI::Rect& p = panel.mClientRect;
+        EXPECT_GE(p.x, 0.0f);
+        EXPECT_GE(p.y, 0.0f);
+        EXPECT_LE(p.x + p.width, 1.0f);
+        EXPECT_LE(p.y + p.height, 1.0f);
+    }
 }

@@ -146,6 +146,36 @@ TEST_F(PostEffectGL, AfterImageClearKeepsTheClearColourAndNeedsAnImage)
         EXPECT_TRUE(nearColour(read(pass.getHistoryTexture(k)).at(70, 70), {0, 1, 0, 1}, 1e-3f)) << k;
 }
 
+// A life lost in the middle of a frame restarts the trail. By then the texture
+// the pass read in the frame before may hold what the later passes drew over it
+// (the GUI, the finished picture): the trail starts from the next frame's own
+// colour input instead, so no HUD is left ghosting over the game-over screen.
+TEST_F(PostEffectGL, AfterImageRestartStartsFromTheNextInputNotFromWhatWasDrawnOverTheLast)
+{
+    const auto flat = [](glm::vec4 c) { return paint([c](int, int) { return c; }); };
+    RendererAfterImage pass;
+    pass.setIntensity(0.88f);
+    auto set = sceneSet(flat({0.0f, 0.0f, 1.0f, 1.0f}));
+    pass.render(set, 0.016f);
+    const Picture trail = read(pass.getHistoryTexture(pass.getHistoryIndex()));
+    upload(texture("DeferredTexture2"), flat({1.0f, 1.0f, 1.0f, 1.0f})); // the text drawn over it
+
+    pass.restartTrail();
+    EXPECT_TRUE(pass.isRestartPending());
+    EXPECT_EQ(read(pass.getHistoryTexture(pass.getHistoryIndex())).pixels, trail.pixels) << "nothing copied yet";
+
+    fillLikeScene(*set);
+    upload(texture("DeferredTexture2"), flat({0.0f, 1.0f, 0.0f, 1.0f}));
+    pass.render(set, 0.016f);
+    EXPECT_FALSE(pass.isRestartPending());
+    const Picture out = read(set->mTextures[TextureSet::eColor]);
+    save(out, "afterimage-restart");
+    for (const auto& [x, y] : {std::pair{10, 10}, std::pair{150, 100}})
+        EXPECT_TRUE(nearColour(out.at(x, y), {0, 1, 0, 1}, 2e-3f)) << x << ", " << y;
+    for (int k = 0; k < 2; ++k)
+        EXPECT_TRUE(nearColour(read(pass.getHistoryTexture(k)).at(70, 70), {0, 1, 0, 1}, 2e-3f)) << k;
+}
+
 // ---------------------------------------------------------------- motion blur
 
 TEST_F(PostEffectGL, MotionBlurScalesItsStrengthByTheFrameTime)
