@@ -51,6 +51,19 @@ int saveWindow(const std::string& name)
     return WindowPicture::distinctColours(WindowPicture::save(TORUNA_ARTIFACTS_DIR, name, kWidth, kHeight));
 }
 
+// The share of the pixels between the two heights (fractions from the top)
+// that are not near black.
+float litShare(const QImage& image, float from, float to)
+{
+    int lit = 0, all = 0;
+    for (int y = int(from * float(image.height())); y < int(to * float(image.height())); ++y)
+        for (int x = 0; x < image.width(); ++x, ++all) {
+            const QRgb p = image.pixel(x, y);
+            lit += std::max({qRed(p), qGreen(p), qBlue(p)}) > 60 ? 1 : 0;
+        }
+    return all > 0 ? float(lit) / float(all) : 0.0f;
+}
+
 std::shared_ptr<Kit::OpenGL::Texture> poolTexture(const char* name)
 {
     return Kit::Resource::NameManager<Kit::OpenGL::Texture>::the()->query(name);
@@ -164,7 +177,14 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     firstScene.reset();
     EXPECT_EQ(game->getScene(), scene);
     const float startTime = scene->mTime;
-    for (int frame = 0; frame < 10; ++frame)
+    // The run's first frame already shows the race: the lanes fill the lower
+    // part of the picture, not a black screen behind "Go for it!".
+    manager->update(1.0f / 30.0f);
+    EXPECT_GT(litShare(WindowPicture::save(TORUNA_ARTIFACTS_DIR, "assembled-demo-first-frame", kWidth, kHeight),
+                       0.6f, 0.95f),
+              0.4f)
+        << "the first frame of a run shows no race";
+    for (int frame = 1; frame < 10; ++frame)
         manager->update(1.0f / 30.0f);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a frame of the demo";
     EXPECT_GT(scene->mTime, startTime + 0.3f) << "the demo advances";
