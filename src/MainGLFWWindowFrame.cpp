@@ -154,20 +154,20 @@ void MainGLFWWindow::resizeGL(int width, int height)
 void MainGLFWWindow::keyInterpreter(int key, int scancode, int action)
 {
     if (action == GLFW_PRESS) {
+        // Only the name entry clears the flag, once it took the character: a
+        // letter typed just before Enter (or Shift, or an arrow) in the same
+        // slow frame still goes into the name.
         if (KeyMap::isCharacterKey(key)) {
             AttributeManager::get<char>("LastPressedChar")->set(characterOf(key, scancode));
             AttributeManager::get<bool>("HasPressedChar")->set(true);
-        } else {
-            AttributeManager::get<bool>("HasPressedChar")->set(false);
         }
         if (auto logical = KeyMap::logicalKey(key))
             keyboard->setKeyPressed(*logical);
         if (key == GLFW_KEY_C && Settings<bool>::the()->get("MODES_DEBUG_ACTIVE"))
             fixedStepMode = !fixedStepMode;
     } else if (action == GLFW_RELEASE) {
-        // A release leaves a typed character waiting: the name entry takes it
-        // (and clears the flag) at its next frame. Clearing it here lost every
-        // letter typed and let go between two slow frames.
+        // A release leaves a typed character waiting too: clearing it here
+        // lost every letter typed and let go between two slow frames.
         if (auto logical = KeyMap::logicalKey(key))
             keyboard->setKeyReleased(*logical);
     }

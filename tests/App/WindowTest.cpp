@@ -143,7 +143,7 @@ TEST_F(WindowTest, CharacterKeysFeedNameEntryAndLogicalKeysTheKeyboard)
     EXPECT_TRUE(hasChar());
     EXPECT_FALSE(window->keyboard->isSomeKeyPressed());
     press(GLFW_KEY_LEFT_SHIFT);
-    EXPECT_FALSE(hasChar());
+    EXPECT_TRUE(hasChar()) << "another key leaves the typed character for the name entry";
     EXPECT_EQ(lastChar(), '5');
 
     press(GLFW_KEY_SPACE);
