@@ -145,8 +145,12 @@ ParticleSystem::ParticleSystem(int maxParticles) : mPending(mSeed), mMaxParticle
     mStepQuery = std::make_shared<PrimitiveQuery>(GL_TRANSFORM_FEEDBACK_PRIMITIVES_WRITTEN);
 
     if (!mSPOsimulation || !mSPOrendering) {
-        Kit::Utils::error() << "At least one SPO is not initialized!" << std::endl;
-        Kit::Utils::error() << "Did you forget to call ParticleSystem::init() ?" << std::endl;
+        // Made before init(): said for each such system. After an init() whose
+        // programs did not build, init() has said so once for all systems.
+        if (!mAttributeMappings) {
+            Kit::Utils::error() << "At least one SPO is not initialized!" << std::endl;
+            Kit::Utils::error() << "Did you forget to call ParticleSystem::init() ?" << std::endl;
+        }
         return;
     }
     mEmitVao->setAttributeLocations(mAttributeMappings);

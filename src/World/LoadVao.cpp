@@ -18,11 +18,11 @@ std::shared_ptr<Kit::OpenGL::VertexArrayObject> loadVao(const char* fileName,
     initStaticFileTypes();
     auto buffers = Kit::Resource::FileManager<ArrayBuffer>::the();
 
+    // A model that cannot be loaded was named by the file manager, once for
+    // all the entity types that share it.
     std::shared_ptr<ArrayBuffer> model = buffers->get(ArrayBufferControlFile(fileName));
-    if (!model) {
-        Kit::Utils::error() << "loadVao: model " << fileName << " could not be loaded" << std::endl;
+    if (!model)
         return nullptr;
-    }
     const std::string tangentFileName = Tangentcreator::the()->getTangentFileName(fileName);
     std::shared_ptr<ArrayBuffer> tangents;
     if (!tangentFileName.empty())

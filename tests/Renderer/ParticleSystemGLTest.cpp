@@ -16,6 +16,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
 
 using namespace RendererTest;
 
@@ -232,6 +234,29 @@ TEST_F(ParticleSystemGL, ASystemMadeBeforeInitDoesNothingAndSaysSoOnce)
     }
     EXPECT_EQ(captured.count("Did you forget to call ParticleSystem::init() ?"), 1);
     EXPECT_EQ(captured.count("made before ParticleSystem::init()"), 1);
+    ParticleSystem::init();
+}
+
+// Shader files missing: init() says once that particles are not drawn, and
+// the many systems of a scene made afterwards add nothing to the log.
+TEST_F(ParticleSystemGL, ProgramsThatDidNotBuildAreReportedOnceForAllSystems)
+{
+    const auto data = std::filesystem::current_path();
+    const auto empty = std::filesystem::path(std::getenv("HOME")) / "no-shaders";
+    std::filesystem::create_directories(empty);
+    std::filesystem::current_path(empty);
+    TestSupport::CapturedStdout captured;
+    ParticleSystem::init();
+    for (int i = 0; i < 4; ++i) {
+        ParticleSystem system(50);
+        EXPECT_FALSE(system.isUsable());
+        system.emitExplosion(10, glm::vec3(0.0f), 1.0f, 1.0f, 1.0f, 0.0f, glm::vec3(0.0f));
+        system.update(0.1f);
+        system.render(0.1f);
+    }
+    std::filesystem::current_path(data);
+    EXPECT_EQ(captured.count("particle programs did not build"), 1) << captured.text();
+    EXPECT_EQ(captured.count("Did you forget to call ParticleSystem::init() ?"), 0) << captured.text();
     ParticleSystem::init();
 }
 

@@ -3,6 +3,7 @@
 // the start section, the Player, and a few frames of streaming.
 #include "GLTestEnvironment.h"
 
+#include "CapturedStdout.h"
 #include "Kit/Kit.h"
 #include "Kit/OpenGL/GL.h"
 #include "Kit/OpenGL/VertexArrayObject.h"
@@ -85,4 +86,24 @@ TEST_F(SceneGameGL, InitLoadsTheEntityTypesAndStreamsWithoutAnOpenGLError)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     scene.reset();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A model and a texture that five background asteroids share are missing: each
+// is named once in the log, not once per entity type that asks for it, and the
+// scene is made all the same.
+TEST_F(SceneGameGL, AMissingSharedFileIsNamedOnce)
+{
+    fs::remove("Geometry/Asteroid5Low.obj");
+    fs::remove("Texture/Asteroid5Normal.png");
+    TestSupport::CapturedStdout out;
+    auto scene = SceneGame::create(12345);
+    scene->init();
+    ASSERT_TRUE(scene->mPlayer);
+    for (const char* file : {"Asteroid5Low.obj", "Asteroid5Normal.png"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(out.count(std::string("Resource could not be loaded: ") + file + "\n"), 1) << out.text();
+        EXPECT_EQ(out.count(file), 2) << "the loader's line and the file manager's:\n" << out.text();
+    }
+    auto asteroid = Kit::Resource::NameManager<EntityType>::the()->query("BackgroundAsteroid4");
+    ASSERT_TRUE(asteroid) << "the type is registered without its model";
 }
