@@ -11,10 +11,16 @@
 // each scope (glFinish), so a scope's time is what its pass costs, drawing
 // included. Those frames are left out of the frame rate.
 //
+// A loaded machine stretches the frame rate but hardly the processor time: the
+// counters cpu_ms (all threads, per frame) and main_thread_ms say what a frame
+// costs, and TORUNA_BENCH_CPU=1 gives the passes' times in processor time of
+// all threads instead of wall time.
+//
 // TORUNA_BENCH_PICTURES=<folder> saves what the window shows at a few fixed
-// frames (frame-<n>.png), to compare the look before and after a change: the
-// run is the same each time, up to the particles' wall-clock pace. Those
-// frames are left out of the figures.
+// frames (frame-<n>.png), to compare the look before and after a change. The
+// run starts alike each time, but the particles' wall-clock pace lets it drift
+// apart: compare what the pictures look like, not their pixels. Those frames
+// are left out of the figures.
 //
 // Needs a display; without one the benchmark starts itself again under
 // xvfb-run. Runs from the data folder (./bench.sh does that) or finds the
@@ -62,6 +68,13 @@ int frameCount()
     const char* frames = std::getenv("TORUNA_BENCH_FRAMES");
     const int n = frames ? std::atoi(frames) : 0;
     return n >= kProfileEvery ? n : kFrames;
+}
+
+double processorMs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
 }
 
 // The frames whose pictures TORUNA_BENCH_PICTURES asks for.
@@ -118,9 +131,7 @@ public:
             return;
         glFinish();
         if (processorTime) {
-            timespec now{};
-            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-            time.nanoseconds = std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec);
+            time.nanoseconds = std::uint64_t(processorMs(CLOCK_PROCESS_CPUTIME_ID) * 1e6);
             return;
         }
         time.nanoseconds = static_cast<std::uint64_t>(
@@ -155,6 +166,8 @@ void BM_GameFrame(benchmark::State& state)
         const bool verbose = std::getenv("TORUNA_BENCH_VERBOSE") != nullptr;
         const char* pictures = std::getenv("TORUNA_BENCH_PICTURES");
         const auto begin = std::chrono::steady_clock::now();
+        const double processStart = processorMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double threadStart = processorMs(CLOCK_THREAD_CPUTIME_ID);
         for (int i = 0; i < count; ++i) {
             if (verbose && i % 100 == 0)
                 std::fprintf(stderr, "frame %d after %.1f s\n", i,
@@ -177,6 +190,11 @@ void BM_GameFrame(benchmark::State& state)
             }
         }
         clock->measuring = false;
+        // Processor time per frame, over every frame of the run: of all threads
+        // (the rasteriser's included), and of this one, which feeds the driver.
+        // Unlike the frame rate these hardly depend on what else the machine runs.
+        state.counters["cpu_ms"] = (processorMs(CLOCK_PROCESS_CPUTIME_ID) - processStart) / count;
+        state.counters["main_thread_ms"] = (processorMs(CLOCK_THREAD_CPUTIME_ID) - threadStart) / count;
 
         double total = 0.0;
         for (double ms : frames)
