@@ -4,6 +4,7 @@
 #include "Font/TextureFont.h"
 
 #include "Kit/OpenGL/ArrayBufferControl.h"
+#include "Kit/OpenGL/MipmapChain.h"
 #include "Kit/OpenGL/ShaderProgramControlFiles.h"
 #include "Kit/OpenGL/ShaderProgramObjectControl.h"
 #include "Kit/OpenGL/TextureControl.h"
@@ -66,7 +67,10 @@ bool TextureFontControlFile::doLoad(std::shared_ptr<Font>& font, const std::shar
     texture->setImageData2D(atlas.getImage().data());
     texture->bind();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GlyphAtlas::kMaxMipmapLevel);
-    texture->generateMipmaps();
+    const std::vector<std::uint8_t>& image = atlas.getImage();
+    if (!texture->setMipmaps(MipmapChain::of(image.data(), image.size(), atlas.getSide(), atlas.getSide(), GL_RED,
+                                             GL_UNSIGNED_BYTE, GlyphAtlas::kMaxMipmapLevel)))
+        texture->generateMipmaps();
     textureFont->mAtlasTexture = texture;
 
     const std::vector<glm::vec4> grid = TextureFont::quadGrid(mGridResolution);

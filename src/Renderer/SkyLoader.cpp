@@ -1,5 +1,6 @@
 #include "Renderer/SkyLoader.h"
 
+#include "Kit/OpenGL/MipmapChain.h"
 #include "Kit/OpenGL/Texture.h"
 #include "Kit/OpenGL/TextureControlCubeMap.h"
 #include "Kit/OpenGL/TextureDataControlFileJPG.h"
@@ -79,6 +80,8 @@ void SkyLoader::update()
         return;
     Face& face = mFaces[static_cast<std::size_t>(mNextFace)];
     face.image = readFace(TextureDataControlFileJPG(face.file));
+    if (fitsFace(face.image, mFaceSize))
+        face.mipmaps = MipmapChain::of(*face.image);
     if (++mNextFace < 6)
         return;
     buildCubeMap();
@@ -94,14 +97,17 @@ void SkyLoader::loadAll()
     struct Read {
         std::shared_ptr<TextureData> image;
         std::string problem;
+        MipmapChain mipmaps;
     };
     std::vector<std::future<Read>> pending;
     for (int face = mNextFace; face < 6; ++face) {
         auto reader = std::make_shared<TextureDataControlFileJPG>(mFaces[static_cast<std::size_t>(face)].file);
-        pending.push_back(std::async(std::launch::async, [reader] {
-            Read read{std::make_shared<TextureData>(), {}};
+        pending.push_back(std::async(std::launch::async, [reader, size = mFaceSize] {
+            Read read{std::make_shared<TextureData>(), {}, {}};
             if (!reader->load(read.image, read.problem))
                 read.image.reset();
+            else if (fitsFace(read.image, size))
+                read.mipmaps = MipmapChain::of(*read.image);
             return read;
         }));
     }
@@ -109,7 +115,9 @@ void SkyLoader::loadAll()
         Read read = result.get();
         if (!read.image)
             Kit::Utils::error() << read.problem << std::endl;
-        mFaces[static_cast<std::size_t>(mNextFace++)].image = std::move(read.image);
+        Face& face = mFaces[static_cast<std::size_t>(mNextFace++)];
+        face.image = std::move(read.image);
+        face.mipmaps = std::move(read.mipmaps);
     }
     buildCubeMap();
 }
@@ -130,23 +138,33 @@ void SkyLoader::buildCubeMap()
 
     // A face that could not be read or has the wrong size becomes black, so the
     // cube map is complete and samples the same everywhere.
-    std::vector<std::uint8_t> black;
+    TextureData black;
+    MipmapChain blackMipmaps;
+    bool mipmapsUploaded = true;
     cubeMap->bind();
     for (std::size_t face = 0; face < mFaces.size(); ++face) {
-        if (fitsFace(mFaces[face].image, mFaceSize))
+        const auto target = GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face);
+        if (fitsFace(mFaces[face].image, mFaceSize)) {
+            mipmapsUploaded = cubeMap->setMipmaps(mFaces[face].mipmaps, target) && mipmapsUploaded;
             continue;
-        if (black.empty()) {
-            black.assign(std::size_t(mFaceSize) * std::size_t(mFaceSize) * 4, 0);
-            for (std::size_t alpha = 3; alpha < black.size(); alpha += 4)
-                black[alpha] = 255;
         }
-        glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), 0, GL_RGBA, mFaceSize, mFaceSize, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, black.data());
+        if (black.data.empty()) {
+            black.width = black.height = mFaceSize;
+            black.data.assign(std::size_t(mFaceSize) * std::size_t(mFaceSize) * 4, 0);
+            for (std::size_t alpha = 3; alpha < black.data.size(); alpha += 4)
+                black.data[alpha] = 255;
+            blackMipmaps = MipmapChain::of(black);
+        }
+        glTexImage2D(target, 0, GL_RGBA, mFaceSize, mFaceSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, black.data.data());
+        mipmapsUploaded = cubeMap->setMipmaps(blackMipmaps, target) && mipmapsUploaded;
     }
-    cubeMap->generateMipmaps();
+    if (!mipmapsUploaded)
+        cubeMap->generateMipmaps();
     // The pictures are in the cube map now; holding them would only keep memory.
-    for (Face& face : mFaces)
+    for (Face& face : mFaces) {
         face.image.reset();
+        face.mipmaps = MipmapChain();
+    }
 
     Kit::Resource::NameManager<Texture>::the()->add("Skybox", cubeMap);
     if (mUniform)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kit/OpenGL/MipmapChain.h"
 #include "Kit/OpenGL/TextureData.h"
 #include "Kit/OpenGL/UniformTexture.h"
 
@@ -11,7 +12,7 @@
 // Texture/sky/<quality>/<number>/, at the size the texture-quality setting asks
 // for. A requested sky is read one face per update() (one per frame) while the
 // old sky stays on screen; the update that reads the sixth face builds the cube
-// map (with mipmaps), registers it as "Skybox" in the kit's texture registry
+// map (with mipmaps made on the processor), registers it as "Skybox" in the kit's texture registry
 // and puts it into the texture uniform that the scene programs sample.
 //
 // Faults are contained: a face that cannot be read or has the wrong size is
@@ -60,6 +61,7 @@ private:
     struct Face {
         std::shared_ptr<Kit::OpenGL::TextureData> image;
         std::string file;
+        Kit::OpenGL::MipmapChain mipmaps; // made with the image, off the main thread where it was read
     };
 
     void buildCubeMap();

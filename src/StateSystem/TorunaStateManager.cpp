@@ -130,21 +130,26 @@ void TorunaStateManager::installDrawHooks(RendererGame& renderer)
 
 void TorunaStateManager::createRenderers()
 {
+    // Each pass is marked on its own: with -debug the log tells which costs most.
+    auto insert = [this](const char* name, std::shared_ptr<Renderer> renderer) {
+        insertRenderer(name, std::move(renderer));
+        StartupTrace::mark(std::string("pass ") + name + " made");
+    };
     auto game = std::make_shared<RendererGame>();
     installDrawHooks(*game);
-    insertRenderer("RendererGame", game);
-    insertRenderer("RendererFXAA", std::make_shared<RendererFXAA>());
-    insertRenderer("RendererSepia", std::make_shared<RendererSepia>());
-    insertRenderer("RendererHueTurn", std::make_shared<RendererHueTurn>());
-    insertRenderer("RendererAfterImage", std::make_shared<RendererAfterImage>());
-    insertRenderer("RendererMotionBlur", std::make_shared<RendererMotionBlur>());
-    insertRenderer("RendererDepthOfField", std::make_shared<RendererDepthOfField>());
-    insertRenderer("RendererBloom", std::make_shared<RendererBloom>());
-    insertRenderer("RendererLensFlare", std::make_shared<RendererLensFlare>());
-    insertRenderer("RendererTonemap", std::make_shared<RendererTonemap>());
-    insertRenderer("RendererScreen", std::make_shared<RendererScreen>());
-    insertRenderer("RendererGui", std::make_shared<RendererGui>());
-    insertRenderer("RendererReflections", std::make_shared<RendererReflections>());
+    insert("RendererGame", game);
+    insert("RendererFXAA", std::make_shared<RendererFXAA>());
+    insert("RendererSepia", std::make_shared<RendererSepia>());
+    insert("RendererHueTurn", std::make_shared<RendererHueTurn>());
+    insert("RendererAfterImage", std::make_shared<RendererAfterImage>());
+    insert("RendererMotionBlur", std::make_shared<RendererMotionBlur>());
+    insert("RendererDepthOfField", std::make_shared<RendererDepthOfField>());
+    insert("RendererBloom", std::make_shared<RendererBloom>());
+    insert("RendererLensFlare", std::make_shared<RendererLensFlare>());
+    insert("RendererTonemap", std::make_shared<RendererTonemap>());
+    insert("RendererScreen", std::make_shared<RendererScreen>());
+    insert("RendererGui", std::make_shared<RendererGui>());
+    insert("RendererReflections", std::make_shared<RendererReflections>());
 }
 
 void TorunaStateManager::createScenes()

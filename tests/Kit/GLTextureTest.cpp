@@ -1,6 +1,7 @@
 #include "KitGLFixture.h"
 
 #include "Kit/OpenGL/ImageDataControlFileFactory.h"
+#include "Kit/OpenGL/MipmapChain.h"
 #include "Kit/OpenGL/Texture.h"
 #include "Kit/OpenGL/Tools.h"
 #include "Kit/OpenGL/TextureControl.h"
@@ -86,6 +87,57 @@ TEST_F(KitTexture, ImageFilesLoadBottomRowFirstWhateverTheFormat)
     TestSupport::RenderTarget target(3, 2);
     drawPicture(*texture, target);
     EXPECT_TRUE(near(readPixel(1, 1), {200, 100, 50, 255}, 6));
+}
+
+TEST_F(KitTexture, FileTexturesSampleMipmapLevelsMadeOnTheProcessor)
+{
+    // Bottom row first in OpenGL: (0, 0) is the lower left texel.
+    writePng("Texture/levels.png", {{QColor(200, 0, 0), QColor(100, 0, 0), QColor(0, 0, 0), QColor(0, 0, 40)},
+                                    {QColor(0, 0, 0), QColor(100, 0, 0), QColor(0, 40, 0), QColor(0, 0, 0)}});
+    std::shared_ptr<Texture> texture = TextureControlFile("levels.png").create();
+    ASSERT_TRUE(texture);
+    texture->bind();
+    GLint maxLevel = 0, width = 0, height = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(maxLevel, 2);
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(height, 1);
+
+    // Level 1 and 2 as a draw samples them: a texture missing a level would be
+    // incomplete and sample black.
+    GLuint program = TestSupport::buildProgram(kFullscreenVertexShader,
+                                               "#version 150\n"
+                                               "uniform sampler2D uTexture;\n"
+                                               "out vec4 oColor;\n"
+                                               "void main() {\n"
+                                               "  float lod = gl_FragCoord.y < 1.0 ? 1.0 : 2.0;\n"
+                                               "  oColor = textureLod(uTexture, vec2(gl_FragCoord.x / 2.0, 0.5), lod);\n"
+                                               "}\n");
+    glBindAttribLocation(program, 0, "aPosition");
+    glLinkProgram(program);
+    TestSupport::RenderTarget target(2, 2);
+    target.bind();
+    glUseProgram(program);
+    texture->bind(0);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    drawFullscreen();
+    glUseProgram(0);
+    glDeleteProgram(program);
+    // Level 1: the means of the left and the right 2 x 2 block.
+    EXPECT_TRUE(near(readPixel(0, 0), {100, 0, 0, 255}, 1));
+    EXPECT_TRUE(near(readPixel(1, 0), {0, 10, 10, 255}, 1));
+    // Level 2: the mean of all.
+    EXPECT_TRUE(near(readPixel(0, 1), {50, 5, 5, 255}, 1));
+
+    // Without a mipmapped filter there are no levels to make.
+    std::shared_ptr<Texture> plain = TextureControlFile("levels.png").minFilter(GL_LINEAR).create();
+    ASSERT_TRUE(plain);
+    plain->bind();
+    width = -1;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 0);
 }
 
 TEST_F(KitTexture, BrokenOrMissingImagesGiveANullTextureAndNameTheFile)

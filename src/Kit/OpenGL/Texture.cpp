@@ -1,5 +1,6 @@
 #include "Kit/OpenGL/Texture.h"
 
+#include "Kit/OpenGL/MipmapChain.h"
 #include "Kit/OpenGL/Tools.h"
 #include "Kit/Utils/Log.h"
 
@@ -102,6 +103,21 @@ void Texture::generateMipmaps()
 {
     bind();
     glGenerateMipmap(mTarget);
+}
+
+bool Texture::setMipmaps(const MipmapChain& chain, GLenum faceTarget)
+{
+    if (chain.empty())
+        return false;
+    bind();
+    TightUnpacking unpacking;
+    const GLenum target = faceTarget != 0 ? faceTarget : mTarget;
+    GLint level = 0;
+    for (const MipmapChain::Level& picture : chain.levels())
+        glTexImage2D(target, ++level, GLint(mInternalFormat), picture.width, picture.height, 0, chain.getFormat(),
+                     chain.getType(), picture.data.data());
+    glTexParameteri(mTarget, GL_TEXTURE_MAX_LEVEL, level);
+    return true;
 }
 
 bool Texture::allocate()

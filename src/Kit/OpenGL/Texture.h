@@ -4,6 +4,8 @@
 
 namespace Kit::OpenGL {
 
+class MipmapChain;
+
 // One OpenGL texture object with its description: target, internal format,
 // pixel format and type of its level 0, and its size. The object owns the GL
 // name; holders share it through shared pointers and compare by pointer.
@@ -42,6 +44,12 @@ public:
     // Applies anisotropic filtering only for a value above 0.
     void setAnisotropicFilter(GLfloat value);
     void generateMipmaps();
+    // Uploads levels 1, 2, ... from a chain made on the processor into the
+    // texture's target, or into one face of a cube map (faceTarget), in the
+    // texture's internal format, and limits the texture to those levels. The
+    // texture stays bound. False, with nothing done, for an empty chain (the
+    // caller then generates the levels with OpenGL).
+    bool setMipmaps(const MipmapChain& chain, GLenum faceTarget = 0);
 
     // Gives the texture the new size and re-allocates level 0 in its own formats
     // without data; the old contents are lost. Logs "could not generate 2D

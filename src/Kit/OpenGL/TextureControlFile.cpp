@@ -3,6 +3,7 @@
 #include "Kit/Base/FileHelpers.h"
 #include "Kit/Base/Settings.h"
 #include "Kit/OpenGL/ImageDataControlFileFactory.h"
+#include "Kit/OpenGL/MipmapChain.h"
 #include "Kit/Utils/Log.h"
 
 namespace Kit::OpenGL {
@@ -32,7 +33,7 @@ std::shared_ptr<TextureData> TextureControlFile::decode() const
     return reader->create();
 }
 
-void TextureControlFile::upload(Texture& texture, const TextureData& data) const
+void TextureControlFile::upload(Texture& texture, const TextureData& data, const MipmapChain* mipmaps) const
 {
     texture.setInternalFormat(GL_RGBA8);
     texture.setFormat(data.format);
@@ -40,7 +41,9 @@ void TextureControlFile::upload(Texture& texture, const TextureData& data) const
     texture.setSize(data.width, data.height, 0);
     texture.setImageData2D(data.data.data());
     applySampling(texture);
-    if (usesMipmaps(mMinFilter))
+    if (!usesMipmaps(mMinFilter))
+        return;
+    if (!texture.setMipmaps(mipmaps ? *mipmaps : MipmapChain::of(data)))
         texture.generateMipmaps();
 }
 
@@ -55,11 +58,11 @@ std::shared_ptr<Texture> TextureControlFile::create()
     return texture;
 }
 
-std::shared_ptr<Texture> TextureControlFile::create(const TextureData& decoded)
+std::shared_ptr<Texture> TextureControlFile::create(const TextureData& decoded, const MipmapChain* mipmaps)
 {
     mModificationTime = Base::FileHelpers::getFileModificationTime(mFullFilePath);
     auto texture = std::make_shared<Texture>(GL_TEXTURE_2D);
-    upload(*texture, decoded);
+    upload(*texture, decoded, mipmaps);
     return texture;
 }
 

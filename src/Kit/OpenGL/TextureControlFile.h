@@ -11,6 +11,8 @@
 
 namespace Kit::OpenGL {
 
+class MipmapChain;
+
 // A 2D texture from an image file in the kit's texture folder ("Texture/"),
 // decoded by the image reader registered for the file's extension. Defaults:
 // linear-mipmap-linear minification, linear magnification, mipmaps generated.
@@ -28,8 +30,9 @@ public:
     // missing, damaged or of a kind no reader handles.
     std::shared_ptr<Texture> create() override;
     // The texture from this file's image decoded elsewhere (on a worker
-    // thread, say), with this builder's sampling.
-    std::shared_ptr<Texture> create(const TextureData& decoded);
+    // thread, say), with this builder's sampling; its mipmaps from the given
+    // chain when one was made there too, else made here.
+    std::shared_ptr<Texture> create(const TextureData& decoded, const MipmapChain* mipmaps = nullptr);
 
     // Reloads the image into the same texture object when the file changed.
     // A failed reload keeps the old image; the file is tried again once it
@@ -38,7 +41,7 @@ public:
 
 private:
     std::shared_ptr<TextureData> decode() const;
-    void upload(Texture& texture, const TextureData& data) const;
+    void upload(Texture& texture, const TextureData& data, const MipmapChain* mipmaps = nullptr) const;
 
 };
 
