@@ -213,9 +213,13 @@ void TorunaStateGame::update(float t)
         mMusic->setVolume(mMusicLevel);
         // Enter restarts only once the name entry ran when the frame began:
         // the press that meets the game-over screen must not throw the
-        // finished run away before its name could be entered.
-        if (nameEntryWasActive && mKeyboard->isKeyJustPressed(KEY_ENTER))
+        // finished run away before its name could be entered. The rest of
+        // this frame already draws the new run, so the game over's sepia and
+        // trail go with it now rather than a frame later.
+        if (nameEntryWasActive && mKeyboard->isKeyJustPressed(KEY_ENTER)) {
             reset();
+            revive();
+        }
     } else if (!justDied()) {
         // 8. The first frame of a run after a game over.
         revive();

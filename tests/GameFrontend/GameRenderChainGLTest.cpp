@@ -364,8 +364,19 @@ TEST_F(GameRenderChainGL, ARunAsThePlayerSeesIt)
     EXPECT_EQ(run.game->nameInputText(), "TOUR[_]__");
     EXPECT_GT(saveWindow("tour-5-game-over"), 20);
 
+    EXPECT_LT(WindowPicture::colourfulPixels(
+                  WindowPicture::save(TORUNA_ARTIFACTS_DIR, "tour-5-game-over", kWidth, kHeight)),
+              kWidth * kHeight / 100)
+        << "the game over is in sepia";
+
+    // Enter stores the name and starts the next run, which its first frame
+    // shows in its colours.
     run.keyboard->setKeyPressed(KEY_ENTER);
     frame();
+    EXPECT_GT(WindowPicture::colourfulPixels(
+                  WindowPicture::save(TORUNA_ARTIFACTS_DIR, "tour-6-next-run", kWidth, kHeight)),
+              kWidth * kHeight / 40)
+        << "the next run's first frame is still in the game over's sepia";
     run.keyboard->setKeyReleased(KEY_ENTER);
     frame();
     EXPECT_FALSE(run.game->mNameEntryActive) << "Enter starts the next run";

@@ -43,6 +43,21 @@ inline int brightPixels(const QImage& image)
     return bright;
 }
 
+// Pixels of strong colour (channels far apart): the lanes in their colours,
+// none in a sepia picture.
+inline int colourfulPixels(const QImage& image)
+{
+    int colourful = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int high = std::max({qRed(p), qGreen(p), qBlue(p)});
+            const int low = std::min({qRed(p), qGreen(p), qBlue(p)});
+            colourful += high - low > 100 ? 1 : 0;
+        }
+    return colourful;
+}
+
 // Distinct colours (5 bits a channel) on a grid of every fourth pixel.
 inline int distinctColours(const QImage& image)
 {

@@ -194,6 +194,14 @@ TEST_F(GameLifecycle, EnterThatMeetsTheGameOverScreenKeepsTheRunForItsNameEntry)
     EXPECT_FALSE(game->mNameEntryActive);
     EXPECT_EQ(player->mLives, Player::kStartLives);
     EXPECT_EQ(frontend->screen, "hud");
+    // The frame that starts the next run draws it without the game over's sepia and trail.
+    EXPECT_FALSE(frontend->passes[GameFrontend::Pass::Sepia]);
+    EXPECT_EQ(frontend->intensity, 0.0);
+    EXPECT_EQ(game->mMusicLevel, 1.0f);
+    const int renders = frontend->renders;
+    gameFrame();
+    EXPECT_EQ(frontend->renders, renders + 1);
+    EXPECT_FALSE(frontend->passes[GameFrontend::Pass::Sepia]);
 }
 
 TEST_F(GameLifecycle, ACharacterTypedBeforeTheGameOverIsNoPartOfTheName)
