@@ -85,6 +85,22 @@ MainGLFWWindow::MainGLFWWindow()
     shell.quit = [this] { closefunction(); };
     shell.restart = [this] { running = false; };
     stateManager = std::make_unique<TorunaStateManager>(keyboard, mouse, std::move(shell));
+    endPicturePrefetch();
+}
+
+void MainGLFWWindow::endPicturePrefetch()
+{
+    if (!mPicturePrefetch)
+        return;
+    const Kit::OpenGL::PicturePrefetch::Statistics figures = mPicturePrefetch->statistics();
+    Kit::Utils::debug() << "Start-up: " << figures.taken << " of " << figures.requested
+                        << " pictures decoded ahead, " << figures.takenBeforeDecoding << " wanted before their turn"
+                        << std::endl;
+    for (const std::string& path : figures.missed)
+        Kit::Utils::debug() << "Start-up: the picture " << path << " was not decoded ahead" << std::endl;
+    for (const std::string& path : mPicturePrefetch->pending())
+        Kit::Utils::debug() << "Start-up: the picture " << path << " was decoded ahead for nothing" << std::endl;
+    mPicturePrefetch.reset();
 }
 
 MainGLFWWindow::~MainGLFWWindow()
@@ -168,6 +184,8 @@ bool MainGLFWWindow::initGLFW()
         StartupTrace::mark("window system ready");
         // Decoded while the window and its OpenGL context are made.
         mLoadingPicture = LoadingScreen::readPicture();
+        mPicturePrefetch = std::make_unique<Kit::OpenGL::PicturePrefetch>();
+        mPicturePrefetch->request(TorunaStateManager::startupPictures());
         glfwDefaultWindowHints();
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);

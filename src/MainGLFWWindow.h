@@ -4,6 +4,8 @@
 #include "LoadingScreen.h"
 #include "Settings/Resolution.h"
 
+#include "Kit/OpenGL/PicturePrefetch.h"
+
 #include <future>
 #include <memory>
 
@@ -76,6 +78,7 @@ private:
     MainGLFWWindow();
 
     void initializeGL();
+    void endPicturePrefetch();
     bool initGLFW();
     void readSupportedResolutions();
     GLFWwindow* openConfiguredWindow();
@@ -99,6 +102,9 @@ private:
     std::shared_ptr<LoadingScreen> mLoadingScreen;
     // The loading picture while a worker thread reads it.
     std::future<LoadingScreen::Picture> mLoadingPicture;
+    // The pictures the game's construction loads, decoded ahead on worker
+    // threads from before the window opens until the game is built.
+    std::unique_ptr<Kit::OpenGL::PicturePrefetch> mPicturePrefetch;
     Resolution mLargestMode; // of the monitor's modes; 0 x 0 when it reports none
     bool mFailed = false;
     bool mFirstFrame = true;

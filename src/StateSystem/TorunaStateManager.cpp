@@ -54,6 +54,25 @@ const std::array<const char*, 13> TorunaStateManager::kRendererNames = {
     "RendererMotionBlur",   "RendererDepthOfField", "RendererBloom", "RendererLensFlare", "RendererTonemap",
     "RendererScreen",       "RendererGui",   "RendererReflections"};
 
+const std::vector<std::string>& TorunaStateManager::startupPictures()
+{
+    static const std::vector<std::string> pictures = {
+        // The game pass: its programs' textures, then its own.
+        "colorclouds.png", "ship.png", "normals_neutral.png", "Wormhole.png", "Shield.png", "Clouds.png",
+        "LaneNormal.png", "white.png", "LaneColor.png", "colorcontainer.png", "colorcontainercap.png", "Grid.png",
+        "coordinates.png",
+        // The lens flare.
+        "flare.png", "flare2.png", "flare3.png",
+        // The game scene's entity types and particle systems.
+        "arrow2.png", "Blocker.png", "Warning.png", "colorpickup.png", "lsditem.png", "RocketNormal.png",
+        "comboitem.png", "Asteroid5Diffuse.png", "Asteroid5Normal.png", "Asteroid5Diffuse_lava.png",
+        "Asteroid5Diffuse_ice.png", "Asteroid5Diffuse_crystal.png", "Asteroid5Diffuse_sand.png",
+        "Asteroid6Diffuse.png", "Asteroid6Normal.png", "StargateDiffuse.png", "StargateNormal.png", "life.png",
+        "coin.png", "Backward.png", "Forward.png", "rainbow.png", "particle2.png", "particleStarSmileSoft.png",
+        "particleStarSadSoft.png", "triangleShape.png", "particle1.png"};
+    return pictures;
+}
+
 namespace {
 
 unsigned screenSetting(const char* key) { return Settings<unsigned int>::the()->get(key); }

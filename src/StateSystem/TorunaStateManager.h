@@ -30,6 +30,10 @@ class TorunaStateManager : public StateManager
 public:
     // The registered names of the passes, in the order they are made.
     static const std::array<const char*, 13> kRendererNames;
+    // The picture files (in the texture folder) that the construction makes
+    // textures of, in the order it does: the window has them decoded ahead
+    // on worker threads while it opens (Kit::OpenGL::PicturePrefetch).
+    static const std::vector<std::string>& startupPictures();
 
     TorunaStateManager(const std::shared_ptr<Keyboard>& keyboard, const std::shared_ptr<Mouse>& mouse,
                        ShellControl shell = {});

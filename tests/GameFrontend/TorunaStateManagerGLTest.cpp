@@ -8,6 +8,7 @@
 #include "GPUProfiler.h"
 #include "Keyboard.h"
 #include "Kit/Kit.h"
+#include "Kit/OpenGL/PicturePrefetch.h"
 #include "Kit/OpenGL/ShaderProgram.h"
 #include "Kit/OpenGL/ShaderProgramObject.h"
 #include "Kit/OpenGL/Texture.h"
@@ -138,8 +139,15 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     ShellControl shell;
     shell.quit = [&] { ++quits; };
     shell.restart = [&] { ++restarts; };
+    // As the window does it: the pictures of the construction decoded ahead.
+    auto prefetch = std::make_unique<Kit::OpenGL::PicturePrefetch>();
+    prefetch->request(TorunaStateManager::startupPictures());
     auto manager = std::make_unique<TorunaStateManager>(keyboard, mouse, shell);
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "building the game";
+    EXPECT_EQ(prefetch->statistics().missed, std::vector<std::string>{})
+        << "pictures the construction loads that the list lacks";
+    EXPECT_EQ(prefetch->pending(), std::vector<std::string>{}) << "pictures on the list the construction never loads";
+    prefetch.reset();
 
     // Every pass under its class name, each its own object.
     std::vector<std::weak_ptr<Renderer>> passes;

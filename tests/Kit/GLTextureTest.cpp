@@ -2,6 +2,7 @@
 
 #include "Kit/OpenGL/ImageDataControlFileFactory.h"
 #include "Kit/OpenGL/MipmapChain.h"
+#include "Kit/OpenGL/PicturePrefetch.h"
 #include "Kit/OpenGL/Texture.h"
 #include "Kit/OpenGL/Tools.h"
 #include "Kit/OpenGL/TextureControl.h"
@@ -12,6 +13,9 @@
 #include "Kit/Resource/NameManager.h"
 
 #include <QImage>
+
+#include <chrono>
+#include <thread>
 
 using namespace Kit::OpenGL;
 using namespace KitTest;
@@ -138,6 +142,69 @@ TEST_F(KitTexture, FileTexturesSampleMipmapLevelsMadeOnTheProcessor)
     width = -1;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
     EXPECT_EQ(width, 0);
+}
+
+TEST_F(KitTexture, PicturesDecodedAheadBecomeTexturesAndBrokenOnesAreReportedOnce)
+{
+    writePng("Texture/ahead.png", {{Qt::red, Qt::green, Qt::blue}, {Qt::white, Qt::black, Qt::yellow}});
+    writePng("Texture/asked.png", {{Qt::red, Qt::red}});
+    writeFile("Texture/broken.png", "this is no picture");
+    const auto fullPath = [](const char* file) { return TextureDataControlFileJPG(file).getFullFilePath(); };
+    {
+        PicturePrefetch prefetch(2);
+        EXPECT_EQ(PicturePrefetch::active(), &prefetch);
+        prefetch.request({"ahead.png", "broken.png", "ahead.png"});
+        EXPECT_EQ(prefetch.statistics().requested, 2u) << "a file asked for twice is decoded once";
+
+        std::shared_ptr<Texture> texture = TextureControlFile("ahead.png").create();
+        ASSERT_TRUE(texture);
+        TestSupport::RenderTarget target(3, 2);
+        drawPicture(*texture, target);
+        EXPECT_TRUE(near(readPixel(0, 0), {255, 255, 255, 255}));
+        EXPECT_TRUE(near(readPixel(2, 1), {0, 0, 255, 255}));
+        texture->bind();
+        GLint width = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
+        EXPECT_EQ(width, 1) << "the mipmaps came along";
+
+        LogCapture log;
+        EXPECT_FALSE(TextureControlFile("broken.png").create());
+        const std::string line = "Loading image " + fullPath("broken.png") + " has failed!";
+        EXPECT_EQ(log.text().find(line), log.text().rfind(line)) << log.text();
+        EXPECT_TRUE(log.contains(line)) << log.text();
+
+        EXPECT_TRUE(TextureControlFile("asked.png").create());
+        const PicturePrefetch::Statistics figures = prefetch.statistics();
+        EXPECT_EQ(figures.taken + figures.takenBeforeDecoding, 2u);
+        EXPECT_EQ(figures.missed, std::vector<std::string>{fullPath("asked.png")});
+        EXPECT_TRUE(prefetch.pending().empty());
+    }
+    EXPECT_EQ(PicturePrefetch::active(), nullptr);
+    EXPECT_TRUE(TextureControlFile("ahead.png").create()) << "without a prefetch the file is read as before";
+}
+
+TEST_F(KitTexture, PrefetchStopsAtItsMemoryBudgetAndHandsBackFilesNotStarted)
+{
+    for (const char* file : {"Texture/first.png", "Texture/second.png", "Texture/third.png"})
+        writePng(file, {{Qt::red, Qt::green}, {Qt::blue, Qt::white}});
+    const auto fullPath = [](const char* file) { return TextureDataControlFileJPG(file).getFullFilePath(); };
+    // One worker, and any decoded picture fills the budget: after the first
+    // picture nothing starts until it is taken.
+    PicturePrefetch prefetch(1, 1);
+    prefetch.request({"first.png", "second.png", "third.png"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (prefetch.decodedWaiting() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(prefetch.decodedWaiting(), 1u) << "the first picture is decoded";
+    EXPECT_FALSE(prefetch.take(fullPath("third.png"))) << "not started: the caller decodes it";
+    EXPECT_EQ(prefetch.statistics().takenBeforeDecoding, 1u);
+    std::optional<PicturePrefetch::Picture> first = prefetch.take(fullPath("first.png"));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->image);
+    EXPECT_EQ(first->image->width, 2);
+    ASSERT_EQ(first->mipmaps.levels().size(), 1u);
+    EXPECT_FALSE(prefetch.take(fullPath("first.png"))) << "a picture is handed out once";
+    EXPECT_EQ(prefetch.pending(), std::vector<std::string>{fullPath("second.png")});
 }
 
 TEST_F(KitTexture, BrokenOrMissingImagesGiveANullTextureAndNameTheFile)

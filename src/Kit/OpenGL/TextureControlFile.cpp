@@ -4,6 +4,7 @@
 #include "Kit/Base/Settings.h"
 #include "Kit/OpenGL/ImageDataControlFileFactory.h"
 #include "Kit/OpenGL/MipmapChain.h"
+#include "Kit/OpenGL/PicturePrefetch.h"
 #include "Kit/Utils/Log.h"
 
 namespace Kit::OpenGL {
@@ -50,6 +51,14 @@ void TextureControlFile::upload(Texture& texture, const TextureData& data, const
 std::shared_ptr<Texture> TextureControlFile::create()
 {
     mModificationTime = Base::FileHelpers::getFileModificationTime(mFullFilePath);
+    // Decoded ahead on a worker thread? A file that failed there is read again
+    // here, so that its failure is logged as usual.
+    if (PicturePrefetch* prefetch = PicturePrefetch::active())
+        if (std::optional<PicturePrefetch::Picture> picture = prefetch->take(mFullFilePath); picture && picture->image) {
+            auto texture = std::make_shared<Texture>(GL_TEXTURE_2D);
+            upload(*texture, *picture->image, &picture->mipmaps);
+            return texture;
+        }
     std::shared_ptr<TextureData> data = decode();
     if (!data)
         return nullptr;
