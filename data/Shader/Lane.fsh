@@ -35,9 +35,12 @@ vec2 velocityOf(vec4 clip, vec4 previousClip);
 
 void main()
 {
-    if (uDecalOnly > 0.5) {
-        // A decal's picture repeats every eight units, so its marks read from afar.
-        vec4 picture = texture(uSamplerTexture, vec2(vTexCoord.x, vTexCoord.y * 0.25));
+    // One read serves both kinds of draw (the software renderer runs both
+    // sides of a branch): a decal's picture repeats every eight units, so its
+    // marks read from afar; a lane's every two.
+    bool decal = uDecalOnly > 0.5;
+    vec4 picture = texture(uSamplerTexture, vec2(vTexCoord.x, vTexCoord.y * (decal ? 0.25 : 1.0)));
+    if (decal) {
         float fade = mix(uStartEndAlpha.x, uStartEndAlpha.y, vProgress) * picture.a * uColor.a;
         // The layer is summed, so a decal darkens with negative colour where
         // its picture is dark (the black of the hazard stripes) and lights up
@@ -47,8 +50,6 @@ void main()
         fFragDataVelocity = vec4(0.0);
         return;
     }
-
-    vec4 picture = texture(uSamplerTexture, vTexCoord);
 
     float bar = clamp(uBarFadeout, 0.0, 1.0);
     float cloud = texture(uSamplerDiscarding, vec2(vTexCoord.x * 0.5, vTexCoord.y * 0.05)).r;
