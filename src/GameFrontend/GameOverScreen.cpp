@@ -38,10 +38,10 @@ GameOverScreen::GameOverScreen() : mScreen(std::make_shared<GUI::GuiMenuScreen>(
     mScreen->attachGuiElement(panel);
 }
 
-void GameOverScreen::fitAbove(float bottom)
+void GameOverScreen::fitAbove(float bottom, float top)
 {
-    const float top = kScreenMargin;
     const float end = std::clamp(bottom - kShipMargin, kMinimumRoom, 1.0f - kScreenMargin);
+    top = std::clamp(top, kScreenMargin, end - kSmallestRoom);
     const float room = end - top;
     for (const auto& [label, scale] : mLabels)
         label->setScale(scale);

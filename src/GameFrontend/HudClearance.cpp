@@ -1,5 +1,7 @@
 #include "GameFrontend/HudClearance.h"
 
+#include "Combo/ComboManager.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/vec4.hpp>
 
@@ -19,6 +21,10 @@ bool screenY(const glm::vec4& clip, float& y)
 // The ship model's bounding box.
 constexpr glm::vec3 kShipMin{-0.7161f, -0.311f, -1.07264f};
 constexpr glm::vec3 kShipMax{0.7161f, 0.30417f, 0.8f};
+
+// How far the combo display reaches below its row: the rings 0.42 (a radius of
+// 1.2 scaled by 0.35), the turning reward icon a little further.
+constexpr float kComboRowReach = 0.6f;
 
 } // namespace
 
@@ -53,6 +59,14 @@ float shipTop(const glm::mat4& viewProjection, const glm::mat4& shipModel)
         top = std::min(top, y);
     }
     return std::clamp(top, 0.0f, 1.0f);
+}
+
+float comboRowBottom(const glm::mat4& projection)
+{
+    float y = 0.0f;
+    if (!screenY(projection * glm::vec4(0.0f, ComboManager::kRowY - kComboRowReach, ComboManager::kRowZ, 1.0f), y))
+        return 0.0f;
+    return std::clamp(y, 0.0f, 1.0f);
 }
 
 } // namespace HudClearance

@@ -16,4 +16,8 @@ float colorContainersTop(const glm::mat4& projection);
 // to keep clear of) when the ship is behind the camera.
 float shipTop(const glm::mat4& viewProjection, const glm::mat4& shipModel);
 
+// The lower edge of the combo display's row (rings, signs and the reward icon),
+// which stands fixed to the camera near the screen's top while a combo shows.
+float comboRowBottom(const glm::mat4& projection);
+
 } // namespace HudClearance

@@ -1,5 +1,6 @@
 #include "GameFrontend/TorunaGameFrontend.h"
 
+#include "Combo/ComboManager.h"
 #include "GUI/GuiMenuScreen.h"
 #include "GPUProfiler.h"
 #include "GameFrontend/GameRenderChain.h"
@@ -103,7 +104,7 @@ void TorunaGameFrontend::showGameOverScreen()
         score = static_cast<std::uint32_t>(static_cast<std::int64_t>(mGame->getScene()->mPlayer->mScore));
     OnlineHighscore::updateHighscorePosition(score);
     mSubmitted = false;
-    mGameOver.fitAbove(shipTop());
+    mGameOver.fitAbove(shipTop(), comboRowBottom());
     show(mGameOver.screen());
 }
 
@@ -121,6 +122,17 @@ float TorunaGameFrontend::colorContainersTop() const
     if (!scene || !scene->getCamera())
         return 1.0f;
     return HudClearance::colorContainersTop(scene->getCamera()->getProjectionMatrix());
+}
+
+float TorunaGameFrontend::comboRowBottom() const
+{
+    // A combo still showing when the run ends stays until it runs out: the
+    // texts stand below its row rather than over it.
+    const auto combos = ComboManager::existing();
+    const auto scene = mScene ? mScene : (mGame ? mGame->getScene() : nullptr);
+    if (!combos || !combos->mVisible || !scene || !scene->getCamera())
+        return 0.0f;
+    return HudClearance::comboRowBottom(scene->getCamera()->getProjectionMatrix()) + GameOverScreen::kShipMargin;
 }
 
 float TorunaGameFrontend::shipTop() const

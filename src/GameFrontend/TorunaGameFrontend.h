@@ -94,6 +94,8 @@ private:
     // from the top; without a scene, at the screen's bottom.
     float colorContainersTop() const;
     float shipTop() const;
+    // Below the combo display's row while a combo shows; 0 otherwise.
+    float comboRowBottom() const;
 
     GameHud mHud;
     GameOverScreen mGameOver;

@@ -354,6 +354,14 @@ TEST_F(GameRenderChainGL, ARunAsThePlayerSeesIt)
     player.mLives = 0;
     frame();
     ASSERT_TRUE(run.game->mNameEntryActive);
+    // The combo started just before still shows at the top of the screen: the
+    // game-over texts stand below its row, not over it.
+    ASSERT_TRUE(ComboManager::the()->mVisible);
+    {
+        auto* panel = dynamic_cast<GUI::GuiPanel*>(run.frontend->gameOver().screen()->mElements.front().get());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_GE(panel->mClientRect.y, HudClearance::comboRowBottom(run.scene->getCamera()->getProjectionMatrix()));
+    }
     for (char c : std::string("TOUR")) {
         AttributeManager::get<char>("LastPressedChar")->set(c);
         AttributeManager::get<bool>("HasPressedChar")->set(true);
