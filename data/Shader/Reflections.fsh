@@ -45,8 +45,11 @@ void main()
 {
     vec2 uv = gl_FragCoord.xy / uScreenSize;
     vec2 fullSize = vec2(textureSize(uSamplerEyeNormal));
-    vec4 normal = texelFetch(uSamplerEyeNormal, ivec2(uv * fullSize));
-    float depth = textureLod(uSamplerCurrentFrameDepth, uv, 0.0).r;
+    // Normal and depth of the same full-size pixel: a filtered depth would
+    // place the ray's origin between an edge's two sides.
+    ivec2 pixel = ivec2(uv * fullSize);
+    vec4 normal = texelFetch(uSamplerEyeNormal, pixel);
+    float depth = texelFetch(uSamplerCurrentFrameDepth, pixel, 0).r;
     if (normal.a <= 0.0 || depth >= 1.0 || dot(normal.xyz, normal.xyz) < 1e-6) {
         fFragData0 = vec4(0.0);
         return;
