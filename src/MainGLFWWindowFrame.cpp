@@ -132,6 +132,7 @@ void MainGLFWWindow::installCallbacks()
     int width = 0, height = 0;
     glfwGetWindowSize(mWindow, &width, &height);
     resizeGL(width, height);
+    StartupTrace::mark("window size taken");
     double x = 0, y = 0;
     glfwGetCursorPos(mWindow, &x, &y);
     mousePosInterpreter(static_cast<int>(x), static_cast<int>(y));

@@ -251,6 +251,17 @@ void TorunaStateManager::restartGame(bool switchToGame, bool balancing, bool dem
 
 void TorunaStateManager::resizeDeferredTextures()
 {
+    const unsigned width = screenSetting("GFX_ScreenWidth");
+    const unsigned height = screenSetting("GFX_ScreenHeight");
+    const bool sameSize =
+        !mDeferredTextures.empty() && std::all_of(mDeferredTextures.begin(), mDeferredTextures.end(), [&](const auto& t) {
+            return t && t->getWidth() == GLsizei(width) && t->getHeight() == GLsizei(height);
+        });
+    if (sameSize) {
+        Kit::Utils::debug() << "TorunaStateManager: the screen textures have the window's size " << width << " x "
+                            << height << " already" << std::endl;
+        return;
+    }
     if (!mPool->resize())
         return;
     fitCamera(getScene("SceneGame"));

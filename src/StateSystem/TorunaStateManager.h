@@ -56,7 +56,9 @@ public:
     // Re-allocates the pool at GFX_ScreenWidth x GFX_ScreenHeight, gives the
     // scene's camera the new size, lets the game renderer draw once into the
     // new textures and re-targets the game's passes when the game is current.
-    // A zero width or height (a minimised window) changes nothing.
+    // A zero width or height (a minimised window) changes nothing, nor does
+    // the size the pool has already (the window reports its size once when it
+    // starts): the menu's first frame does not wait for a frame of play.
     void resizeDeferredTextures() override;
 
     // The names of the samples preloadAudio finds in that folder: "*.wav" in

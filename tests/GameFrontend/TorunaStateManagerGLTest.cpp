@@ -204,6 +204,27 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     setScreenSize(kWidth, kHeight);
     EXPECT_EQ(poolTexture("DeferredTexture2")->getWidth(), kWidth);
     EXPECT_EQ(scene->getCamera()->getWidth(), kWidth);
+    // The size the pool has already, as the window reports it when it starts:
+    // nothing is re-allocated, cleared or drawn.
+    {
+        GLuint framebuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, poolTexture("DeferredTexture2")->getTarget(),
+                               poolTexture("DeferredTexture2")->getObjectName(), 0);
+        glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        manager->resizeDeferredTextures();
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        std::uint8_t pixel[4] = {};
+        glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_NEAR(pixel[0], 51, 1);
+        EXPECT_NEAR(pixel[1], 102, 1);
+        EXPECT_NEAR(pixel[2], 153, 1);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    }
     // A real change of size: the pool, the camera and the game's passes follow.
     setScreenSize(kWidth / 2, kHeight / 2);
     manager->resizeDeferredTextures();
