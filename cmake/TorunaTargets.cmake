@@ -3,10 +3,20 @@
 add_library(toruna_flags INTERFACE)
 target_compile_options(toruna_flags INTERFACE -Wall -Wextra)
 if(TORUNA_SANITIZE)
+  # -g1: line tables and function names, all a sanitizer report needs for its file:line
+  # stack (inlined frames included); full debug info (-g) made every compilation more
+  # than twice as costly through variable tracking. -O1 keeps the tests fast under ASan.
   target_compile_options(toruna_flags INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -O1)
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g1 -O1)
   target_link_options(toruna_flags INTERFACE -fsanitize=address,undefined)
   add_library(toruna_sanitizer_support OBJECT ${CMAKE_CURRENT_LIST_DIR}/sanitizer_keep_loaded.c)
+endif()
+
+# lld links the many sanitized test programs in a fraction of the time GNU ld takes.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld TORUNA_HAVE_LLD)
+if(TORUNA_HAVE_LLD)
+  target_link_options(toruna_flags INTERFACE -fuse-ld=lld)
 endif()
 
 # Links what every executable of the game, its tests and benchmarks needs.
