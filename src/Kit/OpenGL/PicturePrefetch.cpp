@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace Kit::OpenGL {
 
 PicturePrefetch* PicturePrefetch::sActive = nullptr;
@@ -51,6 +54,11 @@ void PicturePrefetch::request(const std::vector<std::string>& files)
 
 void PicturePrefetch::work()
 {
+    // Work ahead yields to the thread that opens the window and draws: on a
+    // busy machine the first picture must not wait for pictures of later.
+    // (Linux gives each thread a nice value of its own; raising it needs no
+    // rights, and a failure leaves the thread as it is.)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), getpriority(PRIO_PROCESS, 0) + 5);
     std::unique_lock lock(mMutex);
     for (;;) {
         mChanged.wait(lock, [this] { return mStopping || (!mQueue.empty() && mHeldBytes < mBudgetBytes); });
