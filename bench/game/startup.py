@@ -7,7 +7,9 @@ and measures, from the moment the process is started:
   - window:   the window is mapped,
   - picture:  the first picture (the loading picture) is on screen,
   - menu:     the main menu (its sky background) is on screen,
-the processor time the game used until the menu (menu_cpu, all threads), and
+the processor time the game used until the menu (menu_cpu, all threads), the
+time from Enter ("Start New Game") to the run's first picture (run_start: the
+programs of play are compiled then, a long freeze on a first start), and
 the peak resident memory (VmHWM) after some seconds in the menu, split into
 the game's own memory (RssAnon) and mapped files such as the libraries
 (RssFile), and after some seconds of a run started with Enter ("Start New
@@ -86,6 +88,13 @@ def evict(paths):
     return "posix_fadvise"
 
 
+def changed(before, after):
+    """A tenth of a spread sample of the pixels differs clearly: the run replaced the menu."""
+    step = 97
+    differing = sum(1 for a, b in zip(after.rgb[::step], before.rgb[::step]) if abs(a - b) > 40)
+    return differing > len(before.rgb[::step]) // 10
+
+
 def measure(display, binary, data, home, menu_seconds, run_seconds, args=(), log_path=None):
     """One start: the times (s) and peak memory (MB); missing entries were not reached."""
     result = {}
@@ -112,7 +121,14 @@ def measure(display, binary, data, home, menu_seconds, run_seconds, args=(), log
         result["menu_file_mb"] = status.get("RssFile", 0) / 1024.0
         menu_picture = game.grab()
         game.key("Return")
-        time.sleep(run_seconds)
+        pressed = time.monotonic()
+        try:
+            wait_until(lambda: changed(menu_picture, game.grab()), 30, "the run's first picture",
+                       interval=0.005)
+            result["run_start"] = time.monotonic() - pressed
+        except TimeoutError:
+            pass
+        time.sleep(max(0.0, run_seconds - (time.monotonic() - pressed)))
         result["run_peak_mb"] = game.memory_kb()[1] / 1024.0
         result["run_rss_mb"] = game.memory_kb()[0] / 1024.0
         run_picture = game.grab()
@@ -133,7 +149,7 @@ def summary(name, runs):
     for key, unit, scale in (("window", "s", 1), ("picture", "s", 1), ("menu", "s", 1),
                              ("menu_cpu", "s", 1), ("menu_peak_mb", "MB", 1),
                              ("menu_anon_mb", "MB", 1), ("menu_file_mb", "MB", 1),
-                             ("run_peak_mb", "MB", 1)):
+                             ("run_start", "s", 1), ("run_peak_mb", "MB", 1)):
         values = [r[key] * scale for r in runs if key in r]
         if not values:
             rows.append("  %-13s not reached" % key)
