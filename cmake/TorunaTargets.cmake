@@ -2,12 +2,24 @@
 
 add_library(toruna_flags INTERFACE)
 target_compile_options(toruna_flags INTERFACE -Wall -Wextra)
+# Qt's keyword macros (slots, signals, emit) are not used; without them a variable of
+# that name compiles in every file, also in a unity batch after a file that includes Qt.
+target_compile_definitions(toruna_flags INTERFACE QT_NO_KEYWORDS)
+if(TORUNA_UNITY)
+  # A unity batch includes the sources like headers, and GCC then warns of every test
+  # fixture in an anonymous namespace as if it sat in a header.
+  target_compile_options(toruna_flags INTERFACE -Wno-subobject-linkage)
+endif()
 if(TORUNA_SANITIZE)
   # -g1: line tables and function names, all a sanitizer report needs for its file:line
   # stack (inlined frames included); full debug info (-g) made every compilation more
   # than twice as costly through variable tracking. -O1 keeps the tests fast under ASan.
+  # The tests' and benchmarks' own sources (target property TORUNA_TEST_CODE) are compiled
+  # without optimisation: they are mostly assertions, run briefly, and cost half as much
+  # to compile; the libraries they call keep -O1.
   target_compile_options(toruna_flags INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g1 -O1)
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g1
+    $<IF:$<BOOL:$<TARGET_PROPERTY:TORUNA_TEST_CODE>>,-O0,-O1>)
   target_link_options(toruna_flags INTERFACE -fsanitize=address,undefined)
   add_library(toruna_sanitizer_support OBJECT ${CMAKE_CURRENT_LIST_DIR}/sanitizer_keep_loaded.c)
 endif()

@@ -30,7 +30,7 @@ using Kit::Scene::MatrixStack;
 
 namespace {
 
-constexpr int kWormholeTrack = -1;
+constexpr int kWormholeType = -1;
 
 // The name a type is registered under, for the log; types are few and this
 // is only asked when something is wrong.
@@ -107,7 +107,7 @@ void RendererGame::renderEntities(float)
             const Track* track = onLane->mLane ? onLane->mLane->getTrack() : nullptr;
             if (!track)
                 continue;
-            if (track->getType() != kWormholeTrack && track->getLevel() != shipTrack->getLevel())
+            if (track->getType() != kWormholeType && track->getLevel() != shipTrack->getLevel())
                 continue;
         }
 

@@ -29,7 +29,7 @@ constexpr int kWormholeTrackType = -1;
 // The energy field's colour at full opacity.
 const glm::vec3 kShieldTint(0.45f, 0.85f, 1.0f);
 
-glm::mat4 turn(float degrees, const glm::vec3& axis)
+glm::mat4 shellTurn(float degrees, const glm::vec3& axis)
 {
     return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), glm::normalize(axis));
 }
@@ -117,7 +117,7 @@ void RendererGameShield::renderShield(RendererGame& renderer, ShieldLook& look)
     MatrixStack& stack = *MatrixStack::the();
     stack.push(player.getModelMatrix() * glm::scale(glm::mat4(1.0f), glm::vec3(kShieldScale)));
     const float clock = scene->mTime;
-    for (const glm::mat4& shell : {turn(clock * 20.0f, {1.0f, 0.5f, 0.3f}), turn(clock * 5.0f + 214.0f, {0.0f, 1.0f, -0.3f})}) {
+    for (const glm::mat4& shell : {shellTurn(clock * 20.0f, {1.0f, 0.5f, 0.3f}), shellTurn(clock * 5.0f + 214.0f, {0.0f, 1.0f, -0.3f})}) {
         stack.push(shell);
         renderer.setStandardMatrixUniforms(renderer.mPreviousShipModelMatrix);
         renderer.drawWith(program, look.sphere, "the shield");

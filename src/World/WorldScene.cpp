@@ -12,7 +12,7 @@
 namespace {
 
 template <typename List, typename Value>
-void eraseAll(List& list, const Value& value)
+void removeEvery(List& list, const Value& value)
 {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
@@ -62,7 +62,7 @@ void WorldScene::unregisterTrack(Track* track)
     if (!track)
         return;
     for (Lane* lane : track->getLanes())
-        eraseAll(mLanes, lane);
+        removeEvery(mLanes, lane);
     // Lanes the track has dropped go with the track too.
     mLanes.erase(std::remove_if(mLanes.begin(), mLanes.end(),
                                 [track](const Lane* lane) { return lane->getTrack() == track; }),
@@ -86,14 +86,14 @@ void WorldScene::deleteEntity(Entity* entity, bool fromChunks)
 
 void WorldScene::unregisterEntity(Entity* entity)
 {
-    eraseAll(mEntities, entity);
-    eraseAll(mColliders, entity);
+    removeEvery(mEntities, entity);
+    removeEvery(mColliders, entity);
     mMovingEntities.erase(std::remove_if(mMovingEntities.begin(), mMovingEntities.end(),
                                          [entity](const EntityLane* e) {
                                              return static_cast<const Entity*>(e) == entity;
                                          }),
                           mMovingEntities.end());
-    eraseAll(mFreeEntities, entity);
+    removeEvery(mFreeEntities, entity);
 }
 
 void WorldScene::registerAnimatedEntityThatHasLeftAChunk(Entity* entity)
@@ -101,7 +101,7 @@ void WorldScene::registerAnimatedEntityThatHasLeftAChunk(Entity* entity)
     for (Chunk* chunk : mChunks) {
         if (chunk->isEntityinChunk(entity)) {
             // The new chunk lists it among the world entities again; keep it there once.
-            eraseAll(mEntities, entity);
+            removeEvery(mEntities, entity);
             chunk->registerAnimationEntity(entity);
             return;
         }

@@ -70,7 +70,7 @@ const TextureExpectation kTextures[] = {
     {"AsteroidDiffuse.png", 256, 256, Across, Colour},
 };
 
-QImage load(const std::string& name)
+QImage loadTexture(const std::string& name)
 {
     return QImage(QString::fromStdString((DataFolder::root() / "Texture" / name).string())).convertToFormat(QImage::Format_RGBA8888);
 }
@@ -108,7 +108,7 @@ class TextureFile : public ::testing::TestWithParam<TextureExpectation> {};
 TEST_P(TextureFile, DecodesAtItsSizeAndWrapsWhereItMust)
 {
     const TextureExpectation& expected = GetParam();
-    const QImage image = load(expected.name);
+    const QImage image = loadTexture(expected.name);
     ASSERT_FALSE(image.isNull()) << expected.name << " is missing or does not decode";
     EXPECT_EQ(image.width(), expected.width) << expected.name;
     EXPECT_EQ(image.height(), expected.height) << expected.name;
@@ -143,13 +143,13 @@ INSTANTIATE_TEST_SUITE_P(Texture, TextureFile, ::testing::ValuesIn(kTextures), [
 
 TEST(TextureFacts, NeutralNormalAndWhiteAreExact)
 {
-    EXPECT_EQ(load("normals_neutral.png").pixelColor(1, 1), QColor(128, 128, 255));
-    EXPECT_EQ(load("white.png").pixelColor(2, 2), QColor(255, 255, 255));
+    EXPECT_EQ(loadTexture("normals_neutral.png").pixelColor(1, 1), QColor(128, 128, 255));
+    EXPECT_EQ(loadTexture("white.png").pixelColor(2, 2), QColor(255, 255, 255));
 }
 
 TEST(TextureFacts, CoordinateStripIsRedGreenBlueFromLeftToRight)
 {
-    const QImage strip = load("coordinates.png");
+    const QImage strip = loadTexture("coordinates.png");
     const QColor x = strip.pixelColor(10, 8), y = strip.pixelColor(32, 8), z = strip.pixelColor(53, 8);
     EXPECT_GT(x.red(), 200);
     EXPECT_GT(y.green(), 200);
@@ -166,8 +166,8 @@ TEST(TextureFacts, ForwardChevronsPointUpThePictureAndBackwardOnesDown)
             if (image.pixelColor(image.width() / 2, y).alpha() > 200) return y;
         return image.height();
     };
-    const QImage forward = load("Forward.png");
-    const QImage backward = load("Backward.png").mirrored(false, true);
+    const QImage forward = loadTexture("Forward.png");
+    const QImage backward = loadTexture("Backward.png").mirrored(false, true);
     const int tip = tipRow(forward);
     ASSERT_LT(tip, forward.height() / 3);
     EXPECT_EQ(tip, tipRow(backward));

@@ -37,8 +37,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
+constexpr int kWindowWidth = 320;
+constexpr int kWindowHeight = 240;
 
 void drainErrors()
 {
@@ -47,9 +47,9 @@ void drainErrors()
 }
 
 // What the window shows, saved as <name>.png; the number of distinct colours.
-int saveWindow(const std::string& name)
+int saveWindowColours(const std::string& name)
 {
-    return WindowPicture::distinctColours(WindowPicture::save(TORUNA_ARTIFACTS_DIR, name, kWidth, kHeight));
+    return WindowPicture::distinctColours(WindowPicture::save(TORUNA_ARTIFACTS_DIR, name, kWindowWidth, kWindowHeight));
 }
 
 // The share of the pixels between the two heights (fractions from the top)
@@ -114,8 +114,8 @@ protected:
         ASSERT_TRUE(Kit::init());
         sPrevious = fs::current_path();
         fs::current_path(TestSupport::copyGameData("assembled-game-data"));
-        setScreenSize(kWidth, kHeight);
-        TestSupport::GLTestEnvironment::resizeWindow(kWidth, kHeight);
+        setScreenSize(kWindowWidth, kWindowHeight);
+        TestSupport::GLTestEnvironment::resizeWindow(kWindowWidth, kWindowHeight);
     }
 
     static void TearDownTestSuite() { fs::current_path(sPrevious); }
@@ -164,7 +164,7 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     ASSERT_NE(game, nullptr);
     std::shared_ptr<Scene> firstScene = manager->getScene("SceneGame");
     ASSERT_NE(std::dynamic_pointer_cast<SceneGame>(firstScene), nullptr);
-    EXPECT_EQ(firstScene->getCamera()->getWidth(), kWidth) << "the scene's camera has the screen's size";
+    EXPECT_EQ(firstScene->getCamera()->getWidth(), kWindowWidth) << "the scene's camera has the screen's size";
 
     // The main menu is current, on its main screen, and draws its frames.
     EXPECT_EQ(manager->getCurrentState(), menu);
@@ -173,7 +173,7 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     for (int frame = 0; frame < 3; ++frame)
         manager->update(1.0f / 30.0f);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a menu frame";
-    EXPECT_GT(saveWindow("assembled-menu"), 8) << "the sky and the menu's texts show";
+    EXPECT_GT(saveWindowColours("assembled-menu"), 8) << "the sky and the menu's texts show";
 
     // A demo run on a fresh scene, advancing without GL errors.
     manager->restartGame(true, false, true);
@@ -188,7 +188,7 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     // The run's first frame already shows the race: the lanes fill the lower
     // part of the picture, not a black screen behind "Go for it!".
     manager->update(1.0f / 30.0f);
-    EXPECT_GT(litShare(WindowPicture::save(TORUNA_ARTIFACTS_DIR, "assembled-demo-first-frame", kWidth, kHeight),
+    EXPECT_GT(litShare(WindowPicture::save(TORUNA_ARTIFACTS_DIR, "assembled-demo-first-frame", kWindowWidth, kWindowHeight),
                        0.6f, 0.95f),
               0.4f)
         << "the first frame of a run shows no race";
@@ -196,14 +196,14 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
         manager->update(1.0f / 30.0f);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a frame of the demo";
     EXPECT_GT(scene->mTime, startTime + 0.3f) << "the demo advances";
-    EXPECT_GT(saveWindow("assembled-demo"), 8);
+    EXPECT_GT(saveWindowColours("assembled-demo"), 8);
 
     // A window minimised to nothing changes neither the pool nor the camera.
     setScreenSize(0, 0);
     manager->resizeDeferredTextures();
-    setScreenSize(kWidth, kHeight);
-    EXPECT_EQ(poolTexture("DeferredTexture2")->getWidth(), kWidth);
-    EXPECT_EQ(scene->getCamera()->getWidth(), kWidth);
+    setScreenSize(kWindowWidth, kWindowHeight);
+    EXPECT_EQ(poolTexture("DeferredTexture2")->getWidth(), kWindowWidth);
+    EXPECT_EQ(scene->getCamera()->getWidth(), kWindowWidth);
     // The size the pool has already, as the window reports it when it starts:
     // nothing is re-allocated, cleared or drawn.
     {
@@ -217,7 +217,7 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
         manager->resizeDeferredTextures();
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         std::uint8_t pixel[4] = {};
-        glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        glReadPixels(kWindowWidth / 2, kWindowHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         EXPECT_NEAR(pixel[0], 51, 1);
         EXPECT_NEAR(pixel[1], 102, 1);
         EXPECT_NEAR(pixel[2], 153, 1);
@@ -226,16 +226,16 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     }
     // A real change of size: the pool, the camera and the game's passes follow.
-    setScreenSize(kWidth / 2, kHeight / 2);
+    setScreenSize(kWindowWidth / 2, kWindowHeight / 2);
     manager->resizeDeferredTextures();
     for (const char* name : FullscreenTexturePool::kNames) {
-        EXPECT_EQ(poolTexture(name)->getWidth(), kWidth / 2) << name;
-        EXPECT_EQ(poolTexture(name)->getHeight(), kHeight / 2) << name;
+        EXPECT_EQ(poolTexture(name)->getWidth(), kWindowWidth / 2) << name;
+        EXPECT_EQ(poolTexture(name)->getHeight(), kWindowHeight / 2) << name;
     }
-    EXPECT_EQ(scene->getCamera()->getWidth(), kWidth / 2);
+    EXPECT_EQ(scene->getCamera()->getWidth(), kWindowWidth / 2);
     manager->update(1.0f / 30.0f);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "resizing during a run";
-    setScreenSize(kWidth, kHeight);
+    setScreenSize(kWindowWidth, kWindowHeight);
     manager->resizeDeferredTextures();
 
     // Any key ends the demo: back in the menu, on its main screen, with no

@@ -26,7 +26,7 @@ glm::vec4 backdrop(int x, int y)
     return glm::vec4(0.1f + 0.3f * float(x) / kWidth, 0.2f, 0.1f + 0.3f * float(y) / kHeight, 1.0f);
 }
 
-bool near(glm::vec4 a, glm::vec4 b, float tolerance = 2e-3f)
+bool closeTo(glm::vec4 a, glm::vec4 b, float tolerance = 2e-3f)
 {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec4(tolerance)));
 }
@@ -83,11 +83,11 @@ TEST_F(GuiPassGL, DrawsTheWidgetTreeOverSlotZeroInTheTopLeftFrame)
         for (int x = 0; x < kWidth; ++x) {
             const glm::vec4 c = out.at(x, y);
             if (x < 40 && y >= 90) {
-                red += near(c, kRed);
+                red += closeTo(c, kRed);
             } else if (y < 48 || y >= 72) {
                 ++outside;
-                backdropKept += near(c, glm::vec4(glm::vec3(backdrop(x, y)), 1.0f), 1e-3f) ||
-                                near(c, backdrop(x, y), 1e-3f);
+                backdropKept += closeTo(c, glm::vec4(glm::vec3(backdrop(x, y)), 1.0f), 1e-3f) ||
+                                closeTo(c, backdrop(x, y), 1e-3f);
             } else if (x >= 40 && x < 120) {
                 white += c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
             }
@@ -108,7 +108,7 @@ TEST_F(GuiPassGL, AWholeScreenWidgetCoversTheTargetAndAnEmptyScreenNothing)
     int unchanged = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            unchanged += near(before.at(x, y), backdrop(x, y), 1e-3f);
+            unchanged += closeTo(before.at(x, y), backdrop(x, y), 1e-3f);
     EXPECT_EQ(unchanged, kWidth * kHeight);
 
     gui.addObject(block({0.0f, 0.0f, 1.0f, 1.0f}, kBlue));
@@ -116,7 +116,7 @@ TEST_F(GuiPassGL, AWholeScreenWidgetCoversTheTargetAndAnEmptyScreenNothing)
     const Picture after = read(texture("DeferredTexture2"));
     int blue = 0;
     for (const glm::vec4& c : after.pixels)
-        blue += near(c, kBlue);
+        blue += closeTo(c, kBlue);
     EXPECT_EQ(blue, kWidth * kHeight);
 }
 
@@ -145,10 +145,10 @@ TEST_F(GuiPassGL, DrawsIntoWhatSlotZeroHoldsNowAndKeepsAScreenAgainstAnEmptyOne)
     const Picture old = read(texture("DeferredTexture2"));
     save(drawn, "gui-bottom-right");
     // The red block sits in the bottom-right quarter: x >= 80, y < 60 (bottom-up).
-    EXPECT_TRUE(near(drawn.at(120, 30), kRed));
-    EXPECT_TRUE(near(drawn.at(79, 30), backdrop(79, 30), 1e-3f));
-    EXPECT_TRUE(near(drawn.at(120, 60), backdrop(120, 60), 1e-3f));
-    EXPECT_TRUE(near(old.at(120, 30), backdrop(120, 30), 1e-3f)) << "the texture of the old wiring is untouched";
+    EXPECT_TRUE(closeTo(drawn.at(120, 30), kRed));
+    EXPECT_TRUE(closeTo(drawn.at(79, 30), backdrop(79, 30), 1e-3f));
+    EXPECT_TRUE(closeTo(drawn.at(120, 60), backdrop(120, 60), 1e-3f));
+    EXPECT_TRUE(closeTo(old.at(120, 30), backdrop(120, 30), 1e-3f)) << "the texture of the old wiring is untouched";
 
     // Another screen: only that one is drawn from now on.
     auto second = std::make_shared<GUI::GuiMenuScreen>();
@@ -157,8 +157,8 @@ TEST_F(GuiPassGL, DrawsIntoWhatSlotZeroHoldsNowAndKeepsAScreenAgainstAnEmptyOne)
     upload(texture("DeferredTexture1"), paint(backdrop));
     gui.render(set, 0.016f);
     const Picture next = read(texture("DeferredTexture1"));
-    EXPECT_TRUE(near(next.at(5, kHeight - 5), kBlue));
-    EXPECT_TRUE(near(next.at(120, 30), backdrop(120, 30), 1e-3f));
+    EXPECT_TRUE(closeTo(next.at(5, kHeight - 5), kBlue));
+    EXPECT_TRUE(closeTo(next.at(120, 30), backdrop(120, 30), 1e-3f));
 
     // Nothing in slot 0: nothing drawn, said once.
     auto empty = std::make_shared<TextureSet>();

@@ -16,12 +16,12 @@ using namespace RendererTest;
 
 namespace {
 
-constexpr int kWidth = RendererGL::kWidth;
-constexpr int kHeight = RendererGL::kHeight;
+constexpr int kFlareWidth = RendererGL::kWidth;
+constexpr int kFlareHeight = RendererGL::kHeight;
 
 glm::ivec2 pixelOf(glm::vec2 ndc)
 {
-    return {int((ndc.x * 0.5f + 0.5f) * kWidth), int((ndc.y * 0.5f + 0.5f) * kHeight)};
+    return {int((ndc.x * 0.5f + 0.5f) * kFlareWidth), int((ndc.y * 0.5f + 0.5f) * kFlareHeight)};
 }
 
 class LensFlareGL : public RendererGL
@@ -31,7 +31,7 @@ protected:
     {
         RendererGL::SetUp();
         Kit::Scene::MatrixStack::the()->clear(); // the view is the identity: eye space is world space
-        mScene = std::make_shared<CameraScene>(kWidth, kHeight);
+        mScene = std::make_shared<CameraScene>(kFlareWidth, kFlareHeight);
         mSet = sceneSet(paint([](int, int) { return glm::vec4(0, 0, 0, 1); }));
         setDepth([](int, int) { return 1.0f; });
     }
@@ -45,13 +45,13 @@ protected:
     template <typename F>
     static void setDepth(F depthAt)
     {
-        std::vector<std::uint32_t> packed(std::size_t(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                packed[std::size_t(y) * kWidth + std::size_t(x)] = std::uint32_t(double(depthAt(x, y)) * 16777215.0 + 0.5)
+        std::vector<std::uint32_t> packed(std::size_t(kFlareWidth) * kFlareHeight);
+        for (int y = 0; y < kFlareHeight; ++y)
+            for (int x = 0; x < kFlareWidth; ++x)
+                packed[std::size_t(y) * kFlareWidth + std::size_t(x)] = std::uint32_t(double(depthAt(x, y)) * 16777215.0 + 0.5)
                                                                   << 8;
         texture("DepthBuffer")->bind();
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, kHeight, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, packed.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kFlareWidth, kFlareHeight, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, packed.data());
     }
 
     // The eye-space direction that the scene camera projects to n.
@@ -153,8 +153,8 @@ TEST_F(LensFlareGL, GlowAtTheSunAndGhostsOnTheLineThroughTheCentre)
 
     // The brightest pixel is the glow's white-hot core at the sun, tinted red.
     glm::ivec2 brightest(0);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kFlareHeight; ++y)
+        for (int x = 0; x < kFlareWidth; ++x)
             if (out.at(x, y).r > out.at(brightest.x, brightest.y).r)
                 brightest = {x, y};
     const glm::ivec2 sun = pixelOf(n);
@@ -198,7 +198,7 @@ TEST_F(LensFlareGL, EngineFlaresFollowThePositionsAndTheSunBehindDrawsNothing)
     const glm::vec4 b = out.at(pixelOf(once).x, pixelOf(once).y);
     EXPECT_GT(b.b, 0.3f) << "a bright star at the position";
     EXPECT_NEAR(a.b, 2.0f * b.b, 2e-3f) << "a position given twice is drawn twice";
-    EXPECT_EQ(glm::vec3(out.at(kWidth / 2, kHeight / 2)), glm::vec3(0.0f)) << "no sun flares";
+    EXPECT_EQ(glm::vec3(out.at(kFlareWidth / 2, kFlareHeight / 2)), glm::vec3(0.0f)) << "no sun flares";
     EXPECT_EQ(glm::vec3(out.at(2, 2)), glm::vec3(0.0f));
 
     // The list is kept until replaced; an empty list draws nothing.

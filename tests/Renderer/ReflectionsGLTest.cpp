@@ -17,8 +17,8 @@ using namespace RendererTest;
 
 namespace {
 
-constexpr int kWidth = RendererGL::kWidth;
-constexpr int kHeight = RendererGL::kHeight;
+constexpr int kMirrorWidth = RendererGL::kWidth;
+constexpr int kMirrorHeight = RendererGL::kHeight;
 const glm::vec4 kFloor(0.1f, 0.1f, 0.1f, 1.0f);
 const glm::vec4 kWall(1.0f, 1.0f, 1.0f, 1.0f);
 const glm::vec4 kSky(0.0f, 0.0f, 0.4f, 1.0f);
@@ -50,21 +50,21 @@ protected:
         Settings<int>::the()->set("GFX_ReflectionsStepLimit", 50);
         SkyControl sky;
         TextureSet::Registry::the()->get("Skybox", sky);
-        mScene = std::make_shared<CameraScene>(kWidth, kHeight);
+        mScene = std::make_shared<CameraScene>(kMirrorWidth, kMirrorHeight);
     }
 
     // The eye ray through the pixel's centre.
     glm::vec3 rayOf(int x, int y) const
     {
         const glm::mat4 inverse = glm::inverse(mScene->getCamera()->getProjectionMatrix());
-        const glm::vec4 far = inverse * glm::vec4((x + 0.5f) / kWidth * 2 - 1, (y + 0.5f) / kHeight * 2 - 1, 1, 1);
+        const glm::vec4 far = inverse * glm::vec4((x + 0.5f) / kMirrorWidth * 2 - 1, (y + 0.5f) / kMirrorHeight * 2 - 1, 1, 1);
         return glm::normalize(glm::vec3(far) / far.w);
     }
 
     glm::ivec2 pixelOf(glm::vec3 eye) const
     {
         const glm::vec4 c = mScene->getCamera()->getProjectionMatrix() * glm::vec4(eye, 1.0f);
-        return {int((c.x / c.w * 0.5f + 0.5f) * kWidth), int((c.y / c.w * 0.5f + 0.5f) * kHeight)};
+        return {int((c.x / c.w * 0.5f + 0.5f) * kMirrorWidth), int((c.y / c.w * 0.5f + 0.5f) * kMirrorHeight)};
     }
 
     // The scene pass's images of a floor at y = -1 (reflective) and a bright
@@ -73,11 +73,11 @@ protected:
     std::shared_ptr<TextureSet> floorAndWall()
     {
         const glm::mat4 projection = mScene->getCamera()->getProjectionMatrix();
-        Picture colour{kWidth, kHeight, std::vector<glm::vec4>(std::size_t(kWidth) * kHeight, glm::vec4(0, 0, 0, 1))};
-        Picture normal{kWidth, kHeight, std::vector<glm::vec4>(std::size_t(kWidth) * kHeight, glm::vec4(0))};
-        std::vector<std::uint32_t> depth(std::size_t(kWidth) * kHeight, 0xffffff00u);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
+        Picture colour{kMirrorWidth, kMirrorHeight, std::vector<glm::vec4>(std::size_t(kMirrorWidth) * kMirrorHeight, glm::vec4(0, 0, 0, 1))};
+        Picture normal{kMirrorWidth, kMirrorHeight, std::vector<glm::vec4>(std::size_t(kMirrorWidth) * kMirrorHeight, glm::vec4(0))};
+        std::vector<std::uint32_t> depth(std::size_t(kMirrorWidth) * kMirrorHeight, 0xffffff00u);
+        for (int y = 0; y < kMirrorHeight; ++y)
+            for (int x = 0; x < kMirrorWidth; ++x) {
                 const glm::vec3 d = rayOf(x, y);
                 float t = 1e30f;
                 glm::vec4 c, n;
@@ -92,13 +92,13 @@ protected:
                 const glm::vec4 clip = projection * glm::vec4(d * t, 1.0f);
                 colour.at(x, y) = c;
                 normal.at(x, y) = n;
-                depth[std::size_t(y) * kWidth + std::size_t(x)] =
+                depth[std::size_t(y) * kMirrorWidth + std::size_t(x)] =
                     std::uint32_t(double(clip.z / clip.w * 0.5f + 0.5f) * 16777215.0 + 0.5) << 8;
             }
         auto set = sceneSet(colour);
         upload(texture("DeferredTexture0"), normal);
         texture("DepthBuffer")->bind();
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, kHeight, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, depth.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kMirrorWidth, kMirrorHeight, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, depth.data());
         return set;
     }
 
@@ -157,8 +157,8 @@ TEST_F(ReflectionsGL, MirrorsTheBrightWallInTheFloorAndFallsBackToTheSky)
         EXPECT_EQ(set->mTextures[slot], slots[slot]) << slot;
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], kWidth);
-    EXPECT_EQ(viewport[3], kHeight);
+    EXPECT_EQ(viewport[2], kMirrorWidth);
+    EXPECT_EQ(viewport[3], kMirrorHeight);
 
     const Picture out = read(pass.getTarget());
     save(input, "reflections-input");
@@ -177,17 +177,17 @@ TEST_F(ReflectionsGL, MirrorsTheBrightWallInTheFloorAndFallsBackToTheSky)
     const auto alone = [&](int x, int y) {
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
-                if (normals.at(std::clamp(x + dx, 0, kWidth - 1), std::clamp(y + dy, 0, kHeight - 1)).a != 0.0f)
+                if (normals.at(std::clamp(x + dx, 0, kMirrorWidth - 1), std::clamp(y + dy, 0, kMirrorHeight - 1)).a != 0.0f)
                     return false;
         return true;
     };
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < kMirrorHeight; ++y)
+        for (int x = 0; x < kMirrorWidth; ++x)
             if (alone(x, y)) {
                 ++unreflective;
                 changed += out.at(x, y) != input.at(x, y);
             }
-    EXPECT_GT(unreflective, kWidth * kHeight / 3);
+    EXPECT_GT(unreflective, kMirrorWidth * kMirrorHeight / 3);
     EXPECT_EQ(changed, 0);
 }
 

@@ -15,7 +15,7 @@ using SceneTest::near;
 
 namespace {
 
-const glm::vec3 Y(0.0f, 1.0f, 0.0f);
+const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
 class TrackJoin : public ::testing::Test
 {
@@ -29,7 +29,7 @@ protected:
     {
         auto track = GeneratorTrack::create(lanes, type);
         for (int i = 0; i < 3; ++i)
-            track->mControlPoints.push_back({{x0 + (x1 - x0) * 0.5f * i, y, 0}, Y});
+            track->mControlPoints.push_back({{x0 + (x1 - x0) * 0.5f * i, y, 0}, kUp});
         return track;
     }
 
@@ -141,12 +141,12 @@ TEST_F(TrackJoin, DegenerateShapesAreStraightenedOrSkipped)
     // Coincident control points are dropped; a track whose points all coincide is
     // straightened; neither leaves a frame that is not a number.
     auto doubled = GeneratorTrack::create(6, TrackTypes::Straight);
-    doubled->mControlPoints = {{{0, 0, 0}, Y}, {{0, 0, 0}, Y}, {{50, 0, 0}, Y}, {{50, 0, 0}, Y}, {{100, 0, 0}, Y}};
+    doubled->mControlPoints = {{{0, 0, 0}, kUp}, {{0, 0, 0}, kUp}, {{50, 0, 0}, kUp}, {{50, 0, 0}, kUp}, {{100, 0, 0}, kUp}};
     EXPECT_TRUE(finiteFrames(*doubled->generate(mChunk, 0, false)));
     EXPECT_EQ(doubled->mControlPoints.size(), 3u);
 
     auto point = GeneratorTrack::create(6, TrackTypes::Straight);
-    point->mControlPoints = {{{300, 0, 0}, Y}, {{300, 0, 0}, Y}};
+    point->mControlPoints = {{{300, 0, 0}, kUp}, {{300, 0, 0}, kUp}};
     EXPECT_TRUE(finiteFrames(*point->generate(mChunk, 0, false)));
 
     // Two tracks that already touch are linked without a connector of no length.

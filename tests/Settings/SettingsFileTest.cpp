@@ -267,7 +267,7 @@ TEST_F(SettingsFiles, DeserializeTakesTheRestOfOneLine)
 
 namespace {
 
-class CommaPunct : public std::numpunct<char>
+class DecimalCommaPunct : public std::numpunct<char>
 {
 protected:
     char do_decimal_point() const override { return ','; }
@@ -279,7 +279,7 @@ protected:
 
 TEST_F(SettingsFiles, TheUsersLocaleDoesNotChangeTheFiles)
 {
-    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new DecimalCommaPunct));
     const std::string written = roundTrip<float>("f", "f LocaleA 1234.5\nf LocaleB 0.25\n");
     const std::string ints = roundTrip<int>("i", "i LocaleC 1234567\n");
     std::locale::global(previous);

@@ -16,7 +16,7 @@ using namespace SettingsTest;
 namespace {
 
 template <typename T>
-struct Watcher
+struct StoreWatcher
 {
     std::vector<T> values;
     int descriptorCalls = 0;
@@ -49,9 +49,9 @@ void checkStoreRules(const T& first, const T& second)
     EXPECT_EQ(record, store->getSetting(key));
     EXPECT_EQ(record->attribute, AttributeManager::get<T>(key));
 
-    Watcher<T> watcher;
-    record->attribute->changed.connect(Signals::bind(&watcher, &Watcher<T>::onValue));
-    record->descriptorAttribute->changed.connect(Signals::bind(&watcher, &Watcher<T>::onDescriptor));
+    StoreWatcher<T> watcher;
+    record->attribute->changed.connect(Signals::bind(&watcher, &StoreWatcher<T>::onValue));
+    record->descriptorAttribute->changed.connect(Signals::bind(&watcher, &StoreWatcher<T>::onDescriptor));
 
     store->set(key, first);
     store->set(key, first); // unchanged: notified again
@@ -70,15 +70,15 @@ void checkStoreRules(const T& first, const T& second)
 
     // Registering a new key sets the default and notifies.
     const std::string fresh = key + ".Registered";
-    Watcher<T> freshWatcher;
-    AttributeManager::get<T>(fresh)->changed.connect(Signals::bind(&freshWatcher, &Watcher<T>::onValue));
+    StoreWatcher<T> freshWatcher;
+    AttributeManager::get<T>(fresh)->changed.connect(Signals::bind(&freshWatcher, &StoreWatcher<T>::onValue));
     store->registerSetting(fresh, second);
     EXPECT_EQ(store->get(fresh), second);
     EXPECT_EQ(freshWatcher.values, (std::vector<T>{second}));
 
-    record->attribute->changed.disconnect(Signals::bind(&watcher, &Watcher<T>::onValue));
-    record->descriptorAttribute->changed.disconnect(Signals::bind(&watcher, &Watcher<T>::onDescriptor));
-    AttributeManager::get<T>(fresh)->changed.disconnect(Signals::bind(&freshWatcher, &Watcher<T>::onValue));
+    record->attribute->changed.disconnect(Signals::bind(&watcher, &StoreWatcher<T>::onValue));
+    record->descriptorAttribute->changed.disconnect(Signals::bind(&watcher, &StoreWatcher<T>::onDescriptor));
+    AttributeManager::get<T>(fresh)->changed.disconnect(Signals::bind(&freshWatcher, &StoreWatcher<T>::onValue));
 }
 
 } // namespace

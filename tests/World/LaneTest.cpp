@@ -14,7 +14,7 @@ using namespace WorldTest;
 
 namespace {
 
-std::unique_ptr<Track> makeTrack(const std::vector<float>& values, const std::vector<unsigned int>& laneColours,
+std::unique_ptr<Track> makeColouredTrack(const std::vector<float>& values, const std::vector<unsigned int>& laneColours,
                                  bool connector = false)
 {
     return std::make_unique<Track>(nullptr, values, static_cast<unsigned int>(laneColours.size()), laneColours,
@@ -53,7 +53,7 @@ TEST(Lane, OffsetsAndNeighbourLinks)
         {1, {0}}, {2, {-1, 1}}, {3, {-2, 0, 2}}, {6, {-5, -3, -1, 1, 3, 5}},
     };
     for (const Case& c : cases) {
-        auto track = makeTrack(straight({0, 0, 0}, {30, 0, 0}), colours(c.lanes));
+        auto track = makeColouredTrack(straight({0, 0, 0}, {30, 0, 0}), colours(c.lanes));
         EXPECT_EQ(offsetsOf(*track), c.offsets);
         const auto& lanes = track->getLanes();
         EXPECT_EQ(lanes.front()->getLeft(), nullptr);
@@ -72,7 +72,7 @@ TEST(Lane, OffsetsAndNeighbourLinks)
 
 TEST(Lane, FrameIsTheTrackFrameMovedSideways)
 {
-    auto track = makeTrack(winding(), colours(6));
+    auto track = makeColouredTrack(winding(), colours(6));
     for (const Lane* lane : track->getLanes()) {
         for (float t : {0.0f, 0.13f, 0.5f, 0.97f, 1.0f}) {
             const glm::mat4 centre = track->sampleAt(t);
@@ -86,7 +86,7 @@ TEST(Lane, FrameIsTheTrackFrameMovedSideways)
     // The outer lane of a bend is longer than the inner one; straight lanes are as long as the track.
     const auto& lanes = track->getLanes();
     EXPECT_NE(lanes.front()->getLength(), lanes.back()->getLength());
-    auto line = makeTrack(straight({0, 0, 0}, {80, 0, 0}), colours(3));
+    auto line = makeColouredTrack(straight({0, 0, 0}, {80, 0, 0}), colours(3));
     for (const Lane* lane : line->getLanes()) {
         EXPECT_NEAR(lane->getLength(), line->getLength(), 1e-3f);
         EXPECT_NEAR(lane->getInvLength(), 1.0f / line->getLength(), 1e-6f);
@@ -95,9 +95,9 @@ TEST(Lane, FrameIsTheTrackFrameMovedSideways)
 
 TEST(Lane, LinkingPairsLanesAndHandsColoursDown)
 {
-    auto a = makeTrack(straight({0, 0, 0}, {20, 0, 0}), {0, 1, 2, 3, 4, 5});
-    auto b = makeTrack(straight({20, 0, 0}, {40, 0, 0}), {5, 5, 5, 5, 5, 5});
-    auto c = makeTrack(straight({40, 0, 0}, {60, 0, 0}), {4, 4, 4, 4, 4, 4});
+    auto a = makeColouredTrack(straight({0, 0, 0}, {20, 0, 0}), {0, 1, 2, 3, 4, 5});
+    auto b = makeColouredTrack(straight({20, 0, 0}, {40, 0, 0}), {5, 5, 5, 5, 5, 5});
+    auto c = makeColouredTrack(straight({40, 0, 0}, {60, 0, 0}), {4, 4, 4, 4, 4, 4});
     b->setSuccessor(c.get(), 0, 0);
     a->setSuccessorWithColorOverride(b.get(), 1, 0);
 
@@ -116,8 +116,8 @@ TEST(Lane, LinkingPairsLanesAndHandsColoursDown)
     EXPECT_EQ(c->getColor(5), 4u);
 
     // Two lanes reaching the same chain: the one further right is applied last and wins.
-    auto d = makeTrack(straight({0, 0, 0}, {20, 0, 0}), {1, 2});
-    auto e = makeTrack(straight({20, 0, 0}, {40, 0, 0}), {0});
+    auto d = makeColouredTrack(straight({0, 0, 0}, {20, 0, 0}), {1, 2});
+    auto e = makeColouredTrack(straight({20, 0, 0}, {40, 0, 0}), {0});
     d->setSuccessor(e.get(), 0, 0);
     d->setSuccessorWithColorOverride(e.get(), 1, 0);
     EXPECT_EQ(e->getColor(0), 2u);
@@ -125,8 +125,8 @@ TEST(Lane, LinkingPairsLanesAndHandsColoursDown)
 
 TEST(Lane, BadIndicesAreRefusedWithAMessage)
 {
-    auto a = makeTrack(straight({0, 0, 0}, {20, 0, 0}), colours(3));
-    auto b = makeTrack(straight({20, 0, 0}, {40, 0, 0}), colours(3));
+    auto a = makeColouredTrack(straight({0, 0, 0}, {20, 0, 0}), colours(3));
+    auto b = makeColouredTrack(straight({20, 0, 0}, {40, 0, 0}), colours(3));
     {
         CapturedStdout out;
         EXPECT_EQ(a->getColor(3), 0u);
@@ -153,13 +153,13 @@ TEST(Lane, BadIndicesAreRefusedWithAMessage)
 
 TEST(Lane, CyclesInTheLinksEndEveryWalk)
 {
-    auto a = makeTrack(straight({0, 0, 0}, {20, 0, 0}), {1, 2});
+    auto a = makeColouredTrack(straight({0, 0, 0}, {20, 0, 0}), {1, 2});
     a->setSuccessorWithColorOverride(a.get(), 0, 0); // every lane continues itself
     EXPECT_EQ(a->getLanes()[0]->getSuccessor(), a->getLanes()[0]);
     EXPECT_EQ(a->getColor(1), 2u);
 
-    auto b = makeTrack(straight({0, 0, 0}, {20, 0, 0}), {3});
-    auto c = makeTrack(straight({20, 0, 0}, {40, 0, 0}), {4});
+    auto b = makeColouredTrack(straight({0, 0, 0}, {20, 0, 0}), {3});
+    auto c = makeColouredTrack(straight({20, 0, 0}, {40, 0, 0}), {4});
     b->setSuccessor(c.get(), 0, 0);
     c->setSuccessorWithColorOverride(b.get(), 0, 0); // b -> c -> b
     EXPECT_EQ(b->getColor(0), 4u);
@@ -167,7 +167,7 @@ TEST(Lane, CyclesInTheLinksEndEveryWalk)
     EXPECT_EQ(c->getColor(0), 4u);
 
     // A chain that runs into a loop further on.
-    auto d = makeTrack(straight({0, 0, 0}, {20, 0, 0}), {5});
+    auto d = makeColouredTrack(straight({0, 0, 0}, {20, 0, 0}), {5});
     d->setSuccessorWithColorOverride(b.get(), 0, 0);
     EXPECT_EQ(b->getColor(0), 5u);
     EXPECT_EQ(c->getColor(0), 5u);
@@ -175,11 +175,11 @@ TEST(Lane, CyclesInTheLinksEndEveryWalk)
 
 TEST(Lane, DestroyedTracksLeaveNoLinksBehind)
 {
-    auto a = makeTrack(straight({0, 0, 0}, {20, 0, 0}), colours(2));
-    auto c = makeTrack(straight({40, 0, 0}, {60, 0, 0}), colours(2));
+    auto a = makeColouredTrack(straight({0, 0, 0}, {20, 0, 0}), colours(2));
+    auto c = makeColouredTrack(straight({40, 0, 0}, {60, 0, 0}), colours(2));
     RecordingObserver observer;
     {
-        auto b = makeTrack(straight({20, 0, 0}, {40, 0, 0}), colours(2));
+        auto b = makeColouredTrack(straight({20, 0, 0}, {40, 0, 0}), colours(2));
         a->setSuccessor(b.get(), 0, 0);
         b->setSuccessor(c.get(), 0, 0);
         b->setSuccessor(b.get(), 1, 1);
@@ -209,7 +209,7 @@ TEST(Lane, RemovingAColourRecentresTheRestAndMovesTheirEntities)
         {9, false, {-5, -3, -1, 1, 3, 5}},
     };
     for (const Case& c : cases) {
-        auto track = makeTrack(straight({0, 0, 0}, {50, 0, 0}), {0, 1, 2, 3, 4, 5});
+        auto track = makeColouredTrack(straight({0, 0, 0}, {50, 0, 0}), {0, 1, 2, 3, 4, 5});
         std::vector<std::unique_ptr<Entity>> entities;
         for (Lane* lane : track->getLanes()) {
             entities.push_back(std::make_unique<Entity>(&plainType, glm::mat4(1.0f)));
@@ -232,7 +232,7 @@ TEST(Lane, RemovingAColourRecentresTheRestAndMovesTheirEntities)
         }
     }
     // A single lane stays; a track without lanes reports that none is left.
-    auto one = makeTrack(straight({0, 0, 0}, {50, 0, 0}), {2});
+    auto one = makeColouredTrack(straight({0, 0, 0}, {50, 0, 0}), {2});
     EXPECT_FALSE(one->removeLanesWithColor(2));
     CapturedStdout out;
     Track empty(nullptr, {}, 2, colours(2), false);
@@ -241,7 +241,7 @@ TEST(Lane, RemovingAColourRecentresTheRestAndMovesTheirEntities)
 
 TEST(Lane, EntitiesPlacedOutsideTheTrackAreNotMoved)
 {
-    auto track = makeTrack(straight({0, 0, 0}, {50, 0, 0}), {0, 1});
+    auto track = makeColouredTrack(straight({0, 0, 0}, {50, 0, 0}), {0, 1});
     Entity inside(&plainType, glm::mat4(1.0f));
     Entity outside(&plainType, glm::mat4(2.0f));
     track->getLanes()[1]->registerEntity(&outside, 5000);
@@ -255,7 +255,7 @@ TEST(Lane, EntitiesPlacedOutsideTheTrackAreNotMoved)
 
 TEST(Lane, UnregisteringAnEntityKeepsTheOthersInOrder)
 {
-    auto track = makeTrack(straight({0, 0, 0}, {50, 0, 0}), {0, 1});
+    auto track = makeColouredTrack(straight({0, 0, 0}, {50, 0, 0}), {0, 1});
     Entity a(&plainType, glm::mat4(1.0f)), b(&plainType, glm::mat4(1.0f)), c(&plainType, glm::mat4(1.0f));
     Lane* l0 = track->getLanes()[0];
     Lane* l1 = track->getLanes()[1];
@@ -274,9 +274,9 @@ TEST(Lane, ConnectorIsReshapedToMeetTheLanesAroundIt)
 {
     // Predecessor ends at x = 20, successor starts at x = 100, 30 units higher;
     // the connector was laid out somewhere else.
-    auto before = makeTrack(straight({0, 0, 0}, {20, 0, 0}), colours(3));
-    auto after = makeTrack(straight({100, 30, 0}, {150, 30, 0}), colours(3));
-    auto connector = makeTrack(straight({-50, 5, 5}, {0, 5, 5}, 6), colours(3), true);
+    auto before = makeColouredTrack(straight({0, 0, 0}, {20, 0, 0}), colours(3));
+    auto after = makeColouredTrack(straight({100, 30, 0}, {150, 30, 0}), colours(3));
+    auto connector = makeColouredTrack(straight({-50, 5, 5}, {0, 5, 5}, 6), colours(3), true);
     before->setSuccessor(connector.get(), 0, 0);
     connector->setSuccessor(after.get(), 0, 0);
     Entity rider(&plainType, glm::mat4(1.0f));
@@ -307,9 +307,9 @@ TEST(Lane, ConnectorWithoutNeighboursIsLeftAlone)
     };
     for (const Case& c : {Case{"no predecessor", 6, false, true}, Case{"no successor", 6, true, false},
                           Case{"five points", 5, true, true}}) {
-        auto before = makeTrack(straight({0, 0, 0}, {20, 0, 0}), colours(2));
-        auto after = makeTrack(straight({100, 30, 0}, {150, 30, 0}), colours(2));
-        auto connector = makeTrack(straight({-50, 5, 5}, {0, 5, 5}, c.points), colours(2), true);
+        auto before = makeColouredTrack(straight({0, 0, 0}, {20, 0, 0}), colours(2));
+        auto after = makeColouredTrack(straight({100, 30, 0}, {150, 30, 0}), colours(2));
+        auto connector = makeColouredTrack(straight({-50, 5, 5}, {0, 5, 5}, c.points), colours(2), true);
         if (c.predecessor)
             before->setSuccessor(connector.get(), 0, 0);
         if (c.successor)
