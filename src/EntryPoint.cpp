@@ -1,6 +1,7 @@
 #include "EntryPoint.h"
 
 #include "CommandLine.h"
+#include "HeapPolicy.h"
 #include "Highscore/OnlineHighscore.h"
 #include "Kit/Utils/Log.h"
 #include "MainGLFWWindow.h"
@@ -19,6 +20,7 @@
 int torunaMain(int argc, char** argv)
 {
     StartupTrace::begin();
+    HeapPolicy::configure();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     QCoreApplication application(argc, argv);

@@ -109,6 +109,9 @@ private:
     bool mFailed = false;
     bool mFirstFrame = true;
     bool mFrameShown = false;
+    // The state after whose first frame the heaps were last handed back: a
+    // state change (a run made, the menu back) frees what loading it used.
+    const void* mSettledState = nullptr;
     bool mCallbacksInstalled = false;
     bool mRefreshRequested = false;
     int mFrameCount = 0;

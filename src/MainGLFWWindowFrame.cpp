@@ -2,12 +2,14 @@
 #include "MainGLFWWindow.h"
 
 #include "KeyMap.h"
+#include "HeapPolicy.h"
 #include "Keyboard.h"
 #include "Kit/Kit.h"
 #include "Mouse.h"
 #include "Settings/AttributeManager.h"
 #include "Settings/Settings.h"
 #include "StartupTrace.h"
+#include "StateSystem/State.h"
 #include "StateSystem/StateManager.h"
 
 #include <GL/glew.h>
@@ -96,6 +98,13 @@ void MainGLFWWindow::frame()
     if (!mFrameShown) {
         mFrameShown = true;
         StartupTrace::mark("first frame shown");
+    }
+    if (stateManager && !quitRequested) {
+        const void* state = stateManager->getCurrentState().get();
+        if (state != mSettledState) {
+            mSettledState = state;
+            HeapPolicy::release("after the first frame of a state");
+        }
     }
     glfwPollEvents();
 }

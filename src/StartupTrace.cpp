@@ -15,8 +15,14 @@ using Clock = std::chrono::steady_clock;
 std::optional<Clock::time_point> zero;
 Clock::time_point previous;
 
-// The resident memory of the process in MB, 0 when it cannot be read.
-double residentMegabytes()
+double milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+} // namespace
+
+double StartupTrace::residentMegabytes()
 {
     std::FILE* file = std::fopen("/proc/self/statm", "r");
     if (!file)
@@ -27,13 +33,6 @@ double residentMegabytes()
     return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
                 : 0.0;
 }
-
-double milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-} // namespace
 
 void StartupTrace::begin()
 {

@@ -16,4 +16,6 @@ public:
     static void mark(const std::string& what);
     // Milliseconds since begin().
     static double elapsedMilliseconds();
+    // The process's resident memory in MB, 0 when it cannot be read.
+    static double residentMegabytes();
 };
