@@ -3,6 +3,7 @@
 #include "Kit/Utils/Log.h"
 #include "StartupTrace.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include <malloc.h>
@@ -24,4 +25,15 @@ double HeapPolicy::release(const std::string& after)
     std::snprintf(figures, sizeof figures, " freed %.1f MB, resident %.1f MB", freed, now);
     Kit::Utils::debug() << "Memory: " << after << figures << std::endl;
     return freed;
+}
+
+void HeapPolicy::tick()
+{
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point last = Clock::now();
+    const Clock::time_point now = Clock::now();
+    if (std::chrono::duration<double>(now - last).count() < kPeriodSeconds)
+        return;
+    last = now;
+    malloc_trim(0);
 }

@@ -27,4 +27,11 @@ public:
     // and returns the megabytes that went back (0 when none did or the
     // resident memory cannot be read).
     static double release(const std::string& after);
+
+    // Called once a frame: every kPeriodSeconds it hands free pages back
+    // without a log line, so that what a run builds and drops as it goes
+    // (chunks of track, the software renderer's work) does not pile up
+    // between two state changes.
+    static constexpr double kPeriodSeconds = 5.0;
+    static void tick();
 };

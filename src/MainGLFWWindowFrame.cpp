@@ -104,6 +104,8 @@ void MainGLFWWindow::frame()
         if (state != mSettledState) {
             mSettledState = state;
             HeapPolicy::release("after the first frame of a state");
+        } else {
+            HeapPolicy::tick();
         }
     }
     glfwPollEvents();
