@@ -1,5 +1,6 @@
 #include "Font/GlyphAtlas.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -63,33 +64,50 @@ bool GlyphAtlas::fits(const FontData& data, const std::string& charSet, int side
     return true;
 }
 
+int GlyphAtlas::usedHeight(int side, int bottom)
+{
+    constexpr int step = 1 << kMaxMipmapLevel;
+    const int height = (bottom + kGap + step - 1) / step * step;
+    return std::max(1, std::min(side, height));
+}
+
 void GlyphAtlas::draw(const FontData& data, const std::string& charSet)
 {
-    const std::size_t side = std::size_t(mSide);
-    mImage.assign(side * side, 0);
-    mPlacements.clear();
-    const float s = float(mSide);
+    struct Cell {
+        unsigned char byte;
+        int x, y, w;
+    };
+    std::vector<Cell> cells;
     int x = 0;
     int y = 0;
     for (char c : charSet) {
-        const GlyphData& g = glyphOf(data, c);
-        const int w = std::max(0, g.mBitmapWidth);
-        const int h = std::max(0, g.mBitmapRows);
+        const int w = std::max(0, glyphOf(data, c).mBitmapWidth);
         if (x + w > mSide) {
             y += mLineHeight + kGap;
             x = 0;
         }
-        const bool complete = g.mBitmap.size() >= std::size_t(w) * std::size_t(h);
-        for (int i = 0; complete && i < h; ++i) {
-            const int row = int(float(mMaxTop) - g.mBitmapTop + float(y + i));
-            if (row < 0 || row >= mSide)
-                continue;
-            for (int j = 0; j < w && x + j < mSide; ++j)
-                mImage[std::size_t(row) * side + std::size_t(x + j)] = g.mBitmap[std::size_t(i * w + j)];
-        }
-        mPlacements.push_back({static_cast<unsigned char>(c),
-                               TextureGlyph{glm::vec2(float(x) / s, float(y) / s),
-                                            glm::vec2(float(w) / s, float(mLineHeight) / s)}});
+        cells.push_back({static_cast<unsigned char>(c), x, y, w});
         x += w + kGap;
+    }
+    mHeight = usedHeight(mSide, charSet.empty() ? 0 : y + mLineHeight);
+
+    const std::size_t side = std::size_t(mSide);
+    mImage.assign(side * std::size_t(mHeight), 0);
+    mPlacements.clear();
+    const float width = float(mSide);
+    const float height = float(mHeight);
+    for (const Cell& cell : cells) {
+        const GlyphData& g = glyphOf(data, char(cell.byte));
+        const int h = std::max(0, g.mBitmapRows);
+        const bool complete = g.mBitmap.size() >= std::size_t(cell.w) * std::size_t(h);
+        for (int i = 0; complete && i < h; ++i) {
+            const int row = int(float(mMaxTop) - g.mBitmapTop + float(cell.y + i));
+            if (row < 0 || row >= mHeight)
+                continue;
+            for (int j = 0; j < cell.w && cell.x + j < mSide; ++j)
+                mImage[std::size_t(row) * side + std::size_t(cell.x + j)] = g.mBitmap[std::size_t(i * cell.w + j)];
+        }
+        mPlacements.push_back({cell.byte, TextureGlyph{glm::vec2(float(cell.x) / width, float(cell.y) / height),
+                                                       glm::vec2(float(cell.w) / width, float(mLineHeight) / height)}});
     }
 }

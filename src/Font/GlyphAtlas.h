@@ -8,13 +8,17 @@
 #include <vector>
 
 // The single-channel atlas of a texture font: the coverage bitmaps of a
-// character set packed row by row into a square image, every glyph in a cell
+// character set packed row by row into an image, every glyph in a cell
 // one line high with its baseline on a common row of the cell, 10 empty texels
 // between two glyphs of a row and between two rows (so that the filtered,
 // smaller mipmap levels of one glyph's window take in nothing of its
 // neighbours). The side starts as the power of two whose square holds the line
 // height times the total width; when the rows do not fit, the side doubles and
-// the glyphs are laid out again.
+// the glyphs are laid out again. The image is the side wide but only as high
+// as its rows and the gap below the last one, rounded up to a multiple of the
+// texels of the smallest mipmap level sampled: the empty rows a square would
+// have below them are left out (a font's atlas is mostly one of those), and
+// every level samples the same texels as it would in the square.
 class GlyphAtlas
 {
 public:
@@ -36,15 +40,22 @@ public:
     // byte takes a cell each time).
     GlyphAtlas(const FontData& data, const std::string& charSet);
 
+    // The width of the image.
     int getSide() const { return mSide; }
+    // The rows of the image: at most the side.
+    int getHeight() const { return mHeight; }
     int getLineHeight() const { return mLineHeight; }
-    // Rows top first, side bytes each; 0 outside every glyph.
+    // getHeight() rows top first, side bytes each; 0 outside every glyph.
+    // Placements are in fractions of the width and of the height.
     const std::vector<std::uint8_t>& getImage() const { return mImage; }
     // One entry per byte of the set, in its order.
     const std::vector<Placement>& getPlacements() const { return mPlacements; }
 
     // The first side, from the product of line height and total width.
     static int initialSide(int lineHeight, int totalWidth);
+    // The height of an image of that side whose last row of cells ends at
+    // the texel row bottom.
+    static int usedHeight(int side, int bottom);
 
 private:
     bool fits(const FontData& data, const std::string& charSet, int side) const;
@@ -53,6 +64,7 @@ private:
     int mMaxTop = 0;
     int mLineHeight = 0;
     int mSide = 1;
+    int mHeight = 1;
     std::vector<std::uint8_t> mImage;
     std::vector<Placement> mPlacements;
 };

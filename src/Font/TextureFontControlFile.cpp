@@ -56,7 +56,7 @@ bool TextureFontControlFile::doLoad(std::shared_ptr<Font>& font, const std::shar
     textureFont->mTextureGlyphs.resize(textureFont->mGlyphs.size());
 
     auto texture = TextureControl()
-                       .size(atlas.getSide(), atlas.getSide())
+                       .size(atlas.getSide(), atlas.getHeight())
                        .internalFormat(GL_RED)
                        .format(GL_RED)
                        .type(GL_UNSIGNED_BYTE)

@@ -31,8 +31,11 @@ TEST(GlyphAtlas, CellsShareTheBaselineRowAndKeepTheirGaps)
     data.setGlyph('^', block(4, 2, 6.0f, 30));  // high up
     const GlyphAtlas atlas(data, "ag^");
     EXPECT_EQ(atlas.getLineHeight(), 6 + 3); // max top 6, lowest bottom -3
-    // 9 x (3 + 2 + 4 + 30) = 351 texels: a side of 32.
+    // 9 x (3 + 2 + 4 + 30) = 351 texels: a side of 32; one row of 9 and its
+    // gap of 10 are 19 rows, 24 as a multiple of the 8 texels of mipmap level 3.
     EXPECT_EQ(atlas.getSide(), 32);
+    EXPECT_EQ(atlas.getHeight(), 24);
+    ASSERT_EQ(atlas.getImage().size(), 32u * 24u);
     const auto& image = atlas.getImage();
     auto texel = [&](int column, int row) { return image[std::size_t(row * 32 + column)]; };
     // Baseline at row 6 of the cell: 'a' spans rows 2..5, 'g' rows 4..8, '^' rows 0..1.
@@ -53,7 +56,7 @@ TEST(GlyphAtlas, CellsShareTheBaselineRowAndKeepTheirGaps)
     ASSERT_EQ(p.size(), 3u);
     EXPECT_EQ(p[1].byte, 'g');
     EXPECT_EQ(p[1].window.mOffset, glm::vec2(13.0f / 32, 0));
-    EXPECT_EQ(p[1].window.mSize, glm::vec2(2.0f / 32, 9.0f / 32));
+    EXPECT_EQ(p[1].window.mSize, glm::vec2(2.0f / 32, 9.0f / 24)) << "heights count in the image's rows";
 }
 
 TEST(GlyphAtlas, RowsThatRunPastTheBottomDoubleTheSide)
@@ -65,6 +68,8 @@ TEST(GlyphAtlas, RowsThatRunPastTheBottomDoubleTheSide)
     EXPECT_EQ(GlyphAtlas::initialSide(20, 10 * 80), 128);
     const GlyphAtlas atlas(data, set);
     EXPECT_EQ(atlas.getSide(), 256) << "two glyphs a row, five rows of 20 with gaps of 10";
+    // Three glyphs of 70 and their gaps fit in a row of 256: four rows, the last at 90.
+    EXPECT_EQ(atlas.getHeight(), 120) << "3 x 30 + 20 + 10 rows, a multiple of 8";
     std::size_t ink = 0;
     for (std::uint8_t t : atlas.getImage())
         ink += t != 0;
@@ -73,6 +78,10 @@ TEST(GlyphAtlas, RowsThatRunPastTheBottomDoubleTheSide)
         EXPECT_LE(p.window.mOffset.x + p.window.mSize.x, 1.0f);
         EXPECT_LE(p.window.mOffset.y + p.window.mSize.y, 1.0f);
     }
+    const auto& last = atlas.getPlacements().back().window;
+    EXPECT_EQ(last.mOffset.y * 120.0f, 90.0f) << "the fourth row starts 3 x 30 rows down";
+    EXPECT_EQ(atlas.getImage()[std::size_t(109 * 256 + 5)], 200) << "its glyph is in the image";
+    EXPECT_EQ(atlas.getImage()[std::size_t(110 * 256 + 5)], 0) << "the gap below it is too";
 }
 
 TEST(GlyphAtlas, EmptyBitmapsAndRepeatedBytes)
@@ -91,8 +100,12 @@ TEST(GlyphAtlas, EmptyBitmapsAndRepeatedBytes)
     EXPECT_EQ(p[2].window.mOffset * s, glm::vec2(25.0f, 0.0f)) << "an empty bitmap still moves the pen by 10";
     EXPECT_EQ(p[3].window.mOffset * s, glm::vec2(0.0f, 15.0f)) << "a row and a gap lower";
 
+    EXPECT_EQ(atlas.getHeight(), 32) << "two rows of 5 with their gaps need 30";
+
     const GlyphAtlas none(data, "");
     EXPECT_EQ(none.getSide(), 1);
+    EXPECT_EQ(none.getHeight(), 1);
+    EXPECT_EQ(none.getImage().size(), 1u);
     EXPECT_TRUE(none.getPlacements().empty());
 }
 
@@ -106,6 +119,10 @@ TEST(GlyphAtlas, DefaultCharSetOfAGameFont)
     ASSERT_EQ(atlas.getPlacements().size(), 111u);
     EXPECT_GE(atlas.getSide(), 512);
     EXPECT_LE(atlas.getSide(), 2048);
+    // The rows fill less than half of the square: the image is that much smaller.
+    EXPECT_LT(atlas.getHeight(), atlas.getSide() / 2);
+    EXPECT_EQ(atlas.getHeight() % 8, 0);
+    EXPECT_EQ(atlas.getImage().size(), std::size_t(atlas.getSide()) * std::size_t(atlas.getHeight()));
     // Each of the six 0xC3 bytes has a cell of its own; the last one stays in the font.
     std::vector<TextureGlyph> c3;
     for (const auto& p : atlas.getPlacements())

@@ -50,7 +50,10 @@ TEST_F(TextureFontGL, TheCacheHandsOutOneFontPerFile)
     ASSERT_TRUE(font);
     ASSERT_TRUE(font->mAtlasTexture);
     EXPECT_EQ(font->mAtlasTexture->getInternalFormat(), GLenum(GL_RED));
-    EXPECT_EQ(font->mAtlasTexture->getWidth(), font->mAtlasTexture->getHeight());
+    // As wide as the square the glyphs fit, only as high as their rows.
+    EXPECT_EQ(font->mAtlasTexture->getWidth(), 2048);
+    EXPECT_LT(font->mAtlasTexture->getHeight(), 1024);
+    EXPECT_EQ(font->mAtlasTexture->getHeight() % 8, 0);
     EXPECT_EQ(font->mTextureGlyphs.size(), font->mGlyphs.size());
     EXPECT_EQ(font->mTextureGlyphs[' '], TextureGlyph()) << "the space has no cell";
     EXPECT_GT(font->mTextureGlyphs['A'].mSize.x, 0.0f);
