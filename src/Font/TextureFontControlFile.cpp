@@ -68,7 +68,7 @@ bool TextureFontControlFile::doLoad(std::shared_ptr<Font>& font, const std::shar
     texture->bind();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GlyphAtlas::kMaxMipmapLevel);
     const std::vector<std::uint8_t>& image = atlas.getImage();
-    if (!texture->setMipmaps(MipmapChain::of(image.data(), image.size(), atlas.getSide(), atlas.getSide(), GL_RED,
+    if (!texture->setMipmaps(MipmapChain::of(image.data(), image.size(), atlas.getSide(), atlas.getHeight(), GL_RED,
                                              GL_UNSIGNED_BYTE, GlyphAtlas::kMaxMipmapLevel)))
         texture->generateMipmaps();
     textureFont->mAtlasTexture = texture;
