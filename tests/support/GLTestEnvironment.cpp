@@ -2,6 +2,7 @@
 
 #include "GLTestEnvironment.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,32 +11,45 @@ namespace TestSupport {
 
 namespace {
 GLFWwindow* gWindow = nullptr;
+std::string gLastGlfwError;
 
 void onGlfwError(int code, const char* description)
 {
     std::fprintf(stderr, "GLFW error %d: %s\n", code, description);
+    gLastGlfwError = description;
+}
+
+std::string withGlfwError(const std::string& what)
+{
+    return gLastGlfwError.empty() ? what : what + " (" + gLastGlfwError + ")";
 }
 } // namespace
 
-void GLTestEnvironment::SetUp()
+std::string GLTestEnvironment::start()
 {
     glfwSetErrorCallback(onGlfwError);
-    ASSERT_EQ(glfwInit(), GLFW_TRUE) << "GLFW could not start; is DISPLAY set? (DISPLAY="
-                                     << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")
-                                     << ")";
+    if (glfwInit() != GLFW_TRUE) {
+        const char* display = std::getenv("DISPLAY");
+        return withGlfwError(std::string("GLFW could not start on DISPLAY=") + (display ? display : "(not set)"));
+    }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     gWindow = glfwCreateWindow(64, 64, "TORUNA tests", nullptr, nullptr);
-    ASSERT_NE(gWindow, nullptr) << "no OpenGL 3.2 core context";
+    if (gWindow == nullptr)
+        return withGlfwError("no window with an OpenGL 3.2 core context");
     glfwMakeContextCurrent(gWindow);
     glewExperimental = GL_TRUE;
-    ASSERT_EQ(glewInit(), GLEW_OK);
+    const GLenum glew = glewInit();
+    if (glew != GLEW_OK)
+        return std::string("GLEW could not load the OpenGL functions: ")
+               + reinterpret_cast<const char*>(glewGetErrorString(glew));
     // GLEW's probe of the core context leaves GL_INVALID_ENUM behind.
     while (glGetError() != GL_NO_ERROR) {
     }
+    return {};
 }
 
 void GLTestEnvironment::TearDown()
@@ -146,14 +160,17 @@ void TestSupport::GLTestEnvironment::resizeWindow(int width, int height)
 {
     GLFWwindow* shown = window();
     glfwSetWindowSize(shown, width, height);
-    // The size change reaches GLX through the event queue.
-    for (int tries = 0; tries < 200; ++tries) {
-        int w = 0, h = 0;
+    // The size change reaches GLX through the event queue: on a loaded machine the
+    // X server may take seconds to answer, and other events end a wait early.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(shown, &w, &h);
+    while ((w != width || h != height) && std::chrono::steady_clock::now() < deadline) {
+        glfwWaitEventsTimeout(0.05);
         glfwGetFramebufferSize(shown, &w, &h);
-        if (w == width && h == height)
-            break;
-        glfwWaitEventsTimeout(0.01);
     }
+    EXPECT_TRUE(w == width && h == height) << "the test window is " << w << " x " << h << " after 30 s, not "
+                                           << width << " x " << height;
     glfwSwapBuffers(shown);
 }
 

@@ -19,7 +19,12 @@ namespace TestSupport {
 class GLTestEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override;
+    // Opens the window and makes its context current. Returns why that did not
+    // work, or an empty text. The test program runs no test without it: GoogleTest
+    // would report every test as skipped after a failed environment, and ctest a
+    // run that tested nothing as passed.
+    static std::string start();
+
     void TearDown() override;
 
     static GLFWwindow* window();

@@ -1,21 +1,41 @@
 #!/bin/sh
 # Starts the Xvfb that the OpenGL tests share, on a display number the server
 # picks itself. Leaves its number in <state>/display and its pid in <state>/pid.
+#
+# Two ctest runs in one build folder (a whole run and a "ctest -R" beside it)
+# share one server: each run is noted in <state>/users, and xvfb-stop.sh stops
+# the server only when no run that uses it is left. Restarting it would cut the
+# other run's tests from their display in the middle of a test.
 state=$1
 mkdir -p "$state"
-"$(dirname "$0")/xvfb-stop.sh" "$state"
+here=$(dirname "$0")
+. "$here/xvfb-users.sh"
 
+exec 9> "$state/lock"
+flock -w 120 9 || { echo "the test server's lock $state/lock is held for 120 s" >&2; exit 1; }
+
+others=$(live_users "$state")
+if [ -n "$others" ] && [ -s "$state/pid" ] && kill -0 "$(cat "$state/pid")" 2> /dev/null &&
+    [ -s "$state/display" ]; then
+    echo "$others $(user_of "$PPID")" > "$state/users"
+    echo "Xvfb running on :$(cat "$state/display") (shared with another test run)"
+    exit 0
+fi
+
+stop_server "$state"
 : > "$state/display"
-# The server must not hold on to ctest's output pipes, or ctest waits for it.
+# The server must not hold on to ctest's output pipes (nor to the lock), or ctest waits for it.
 setsid Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp +extension GLX \
-    > "$state/display" 2> "$state/xvfb.log" < /dev/null &
+    > "$state/display" 2> "$state/xvfb.log" < /dev/null 9>&- &
 echo $! > "$state/pid"
+user_of "$PPID" > "$state/users"
 
+# Bounded, and long enough for a machine loaded many times over.
 tries=0
 while [ ! -s "$state/display" ]; do
     tries=$((tries + 1))
-    if [ $tries -gt 100 ]; then
-        echo "Xvfb did not start within 10 s:" >&2
+    if [ $tries -gt 600 ]; then
+        echo "Xvfb did not start within 60 s:" >&2
         cat "$state/xvfb.log" >&2
         exit 1
     fi

@@ -1,15 +1,20 @@
 #!/bin/sh
-# Stops the shared Xvfb started by xvfb-start.sh, if it runs.
+# Stops the shared Xvfb started by xvfb-start.sh, if it runs and no other test
+# run in this build folder still uses it.
 state=$1
-if [ -s "$state/pid" ]; then
-    pid=$(cat "$state/pid")
-    kill "$pid" 2> /dev/null
-    n=0
-    while kill -0 "$pid" 2> /dev/null && [ $n -lt 50 ]; do
-        sleep 0.1
-        n=$((n + 1))
-    done
-    kill -9 "$pid" 2> /dev/null
+[ -d "$state" ] || exit 0
+. "$(dirname "$0")/xvfb-users.sh"
+
+exec 9> "$state/lock"
+flock -w 120 9 || { echo "the test server's lock $state/lock is held for 120 s" >&2; exit 1; }
+
+me=$(user_of "$PPID")
+others=$(live_users "$state" | tr ' ' '\n' | grep -vx "$me" | tr '\n' ' ')
+if [ -n "${others% }" ]; then
+    echo "$others" > "$state/users"
+    echo "Xvfb left running for another test run"
+    exit 0
 fi
-rm -f "$state/pid" "$state/display"
+stop_server "$state"
+rm -f "$state/users"
 exit 0
