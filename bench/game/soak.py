@@ -42,9 +42,21 @@ def slope(points):
 
 
 def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=None, env=None,
-         log=print):
-    """Runs the soak; returns (passed, report dictionary)."""
+         log=print, settle_cpu=0.0):
+    """Runs the soak; returns (passed, report dictionary).
+
+    The growth counts from the first sample after `settle` seconds at which the game
+    has also used `settle_cpu` seconds of processor time: on a busy machine the first
+    demo runs, which fill the caches, take longer than the clock says. The run then
+    goes on (at most two and a half times `seconds`) until as many samples are past
+    that point as an idle machine would have had. Before that much processor time
+    the picture may also stand still: the game may still be loading."""
     width, height = size
+    wanted_later = int((seconds - settle) / every) + 1
+
+    def settled(sample):
+        return sample["second"] >= settle and sample["cpu"] >= settle_cpu
+
     settings = {
         "settings.j": {"GAME_TIME_TO_DEMOMODE_SECS": "1"},
         "settings.10Resolution": {"Resolution": "%d %d 8 8 8" % (width, height)},
@@ -72,17 +84,20 @@ def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=No
                     break
                 picture = game.grab()
                 moving = previous is None or picture.rgb != previous.rgb
-                if not moving:
-                    stalls.append(elapsed)
                 previous = picture
                 sample = {"second": round(elapsed, 1), "rss_mb": rss / 1024.0,
                           "peak_mb": peak / 1024.0, "moving": moving,
-                          "load": load_average()[0]}
+                          "load": load_average()[0], "cpu": game.cpu_seconds()}
+                # A game that has not had its `settle_cpu` seconds yet may still
+                # show its loading picture.
+                if not moving and sample["cpu"] >= settle_cpu:
+                    stalls.append(elapsed)
                 report["samples"].append(sample)
-                log("%7.1f s  resident %7.1f MB  peak %7.1f MB  %s  load %.1f"
+                log("%7.1f s  resident %7.1f MB  peak %7.1f MB  %s  load %.1f  cpu %.1f s"
                     % (elapsed, sample["rss_mb"], sample["peak_mb"],
-                       "drawing" if moving else "SAME PICTURE", sample["load"]))
-                if elapsed >= seconds:
+                       "drawing" if moving else "SAME PICTURE", sample["load"], sample["cpu"]))
+                later = sum(1 for s in report["samples"] if settled(s))
+                if elapsed >= seconds and (later >= wanted_later or elapsed >= 2.5 * seconds):
                     break
                 next_sample += every
             if stalls:
@@ -114,7 +129,7 @@ def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=No
     if report["sanitizer"]:
         report["problems"].append("sanitizer report: %s" % report["sanitizer"][0])
 
-    later = [s for s in report["samples"] if s["second"] >= settle]
+    later = [s for s in report["samples"] if settled(s)]
     if len(later) >= 2:
         report["growth_mb"] = later[-1]["rss_mb"] - later[0]["rss_mb"]
         report["slope_mb_per_minute"] = 60.0 * slope([(s["second"], s["rss_mb"]) for s in later])

@@ -8,7 +8,11 @@ The memory bound is that of the sanitizer build, not the game's own goal
 AddressSanitizer keeps freed blocks in a quarantine (held small here) and its
 allocator grows its caches in steps, so a minute of play may still add a few
 megabytes without anything being lost. A leak of a frame's worth of drawing
-data, or a container that grows every frame, goes far beyond it."""
+data, or a container that grows every frame, goes far beyond it.
+
+The caches are full after the first demo runs, some ten seconds of the game's
+processor time; on a busy machine that is more than twenty seconds of the clock,
+so the growth counts from the first sample after both (the run grows longer)."""
 
 import os
 import sys
@@ -29,7 +33,7 @@ environment = {
     "LP_NUM_THREADS": "2",
 }
 passed, report = soak(os.environ["TORUNA_BINARY"], os.environ["TORUNA_DATA"],
-                      seconds=60, every=10, settle=20, size=(320, 240),
+                      seconds=60, every=10, settle=20, settle_cpu=15, size=(320, 240),
                       max_growth_mb=MAX_GROWTH_MB,
                       artifacts=os.environ.get("TORUNA_ARTIFACTS"), env=environment)
 if "growth_mb" in report:

@@ -12,7 +12,7 @@ here=$(dirname "$0")
 . "$here/xvfb-users.sh"
 
 exec 9> "$state/lock"
-flock -w 120 9 || { echo "the test server's lock $state/lock is held for 120 s" >&2; exit 1; }
+flock -w 30 9 || { echo "the test server's lock $state/lock is held for 30 s" >&2; exit 1; }
 
 others=$(live_users "$state")
 if [ -n "$others" ] && [ -s "$state/pid" ] && kill -0 "$(cat "$state/pid")" 2> /dev/null &&
@@ -30,12 +30,12 @@ setsid Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp +extension GLX \
 echo $! > "$state/pid"
 user_of "$PPID" > "$state/users"
 
-# Bounded, and long enough for a machine loaded many times over.
+# Bounded (within the fixture's 60 s with the lock), and long enough for a busy machine.
 tries=0
 while [ ! -s "$state/display" ]; do
     tries=$((tries + 1))
-    if [ $tries -gt 600 ]; then
-        echo "Xvfb did not start within 60 s:" >&2
+    if [ $tries -gt 250 ]; then
+        echo "Xvfb did not start within 25 s:" >&2
         cat "$state/xvfb.log" >&2
         exit 1
     fi

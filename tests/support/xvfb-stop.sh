@@ -6,7 +6,7 @@ state=$1
 . "$(dirname "$0")/xvfb-users.sh"
 
 exec 9> "$state/lock"
-flock -w 120 9 || { echo "the test server's lock $state/lock is held for 120 s" >&2; exit 1; }
+flock -w 30 9 || { echo "the test server's lock $state/lock is held for 30 s" >&2; exit 1; }
 
 me=$(user_of "$PPID")
 others=$(live_users "$state" | tr ' ' '\n' | grep -vx "$me" | tr '\n' ' ')
