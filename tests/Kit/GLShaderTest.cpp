@@ -120,6 +120,42 @@ TEST_F(KitShader, BrokenOrMissingShadersGiveANullProgramAndNameTheFile)
     }
 }
 
+// A stage file that several programs share (as the lighting code is shared):
+// missing or broken, it is named once, while every program still says that it
+// could not be built; mended, it builds, and broken again it is named anew.
+TEST_F(KitShader, AFileSharedByProgramsIsReportedOnceWhileItStaysTheSame)
+{
+    const std::string broken = "#version 150\nout vec4 oColor;\nvoid main() { oColor = nothing; }\n";
+    for (const char* vsh : {"First.vsh", "Second.vsh", "Third.vsh", "Fourth.vsh"})
+        writeFile(std::string("Shader/") + vsh, kFullscreenVertexShader);
+    writeFile("Shader/Shared.fsh", broken);
+    const auto count = [](const LogCapture& log, const std::string& part) {
+        int n = 0;
+        for (auto at = log.text().find(part); at != std::string::npos; at = log.text().find(part, at + 1))
+            ++n;
+        return n;
+    };
+    const auto build = [](const char* vsh, const char* fsh) {
+        return ShaderPrograms::the()->get(ShaderProgramControlFiles(vsh).andFile(fsh));
+    };
+    {
+        LogCapture log;
+        for (const char* vsh : {"First.vsh", "Second.vsh"}) {
+            EXPECT_FALSE(build(vsh, "Missing.fsh"));
+            EXPECT_FALSE(build(vsh, "Shared.fsh"));
+        }
+        EXPECT_EQ(count(log, "Shader file Shader/Missing.fsh could not be opened"), 1) << log.text();
+        EXPECT_EQ(count(log, "Shader Shader/Shared.fsh does not compile"), 1) << log.text();
+        EXPECT_EQ(count(log, "Resource could not be loaded"), 4) << log.text();
+    }
+    writeFile("Shader/Shared.fsh", "#version 150\nout vec4 oColor;\nvoid main() { oColor = vec4(1.0); }\n");
+    EXPECT_TRUE(build("Third.vsh", "Shared.fsh"));
+    writeFile("Shader/Shared.fsh", broken);
+    LogCapture log;
+    EXPECT_FALSE(build("Fourth.vsh", "Shared.fsh"));
+    EXPECT_EQ(count(log, "Shader Shader/Shared.fsh does not compile"), 1) << log.text();
+}
+
 TEST_F(KitShader, ProgramObjectsUploadSharedValuesAndTexturesByName)
 {
     writeFile("Shader/Tint.vsh", kFullscreenVertexShader);

@@ -4,6 +4,8 @@
 #include "Kit/Utils/Log.h"
 
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -20,39 +22,75 @@ Shader::~Shader()
         glDeleteShader(mObjectName);
 }
 
+namespace {
+
+// What was last reported about each shader file that failed to open or
+// compile. Programs are built on more than one thread at start-up.
+std::mutex gFileFaultsMutex;
+std::map<std::string, std::string> gFileFaults;
+
+// Logs the fault of a file unless the same was said of it last time.
+void reportFileFault(const std::string& path, const std::string& fault)
+{
+    std::lock_guard<std::mutex> lock(gFileFaultsMutex);
+    std::string& last = gFileFaults[path];
+    if (last == fault)
+        return;
+    last = fault;
+    Utils::error() << fault << std::endl;
+}
+
+// A file that compiled is forgotten: a later fault of it is news again.
+void forgetFileFault(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(gFileFaultsMutex);
+    gFileFaults.erase(path);
+}
+
+} // namespace
+
 bool Shader::compile(const std::string& source, const std::string& sourceName)
 {
-    if (mObjectName == 0) {
-        Utils::error() << "Shader " << sourceName << ": this kind of shader is not supported" << std::endl;
+    if (auto report = compileReport(source, sourceName)) {
+        Utils::error() << *report << std::endl;
         return false;
     }
+    return true;
+}
+
+std::optional<std::string> Shader::compileReport(const std::string& source, const std::string& sourceName)
+{
+    if (mObjectName == 0)
+        return "Shader " + sourceName + ": this kind of shader is not supported";
     const char* text = source.c_str();
     glShaderSource(mObjectName, 1, &text, nullptr);
     glCompileShader(mObjectName);
     GLint ok = GL_FALSE;
     glGetShaderiv(mObjectName, GL_COMPILE_STATUS, &ok);
     if (ok == GL_TRUE)
-        return true;
+        return std::nullopt;
     GLint length = 0;
     glGetShaderiv(mObjectName, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(std::size_t(length > 0 ? length : 1), '\0');
     glGetShaderInfoLog(mObjectName, GLsizei(log.size()), nullptr, log.data());
-    Utils::error() << "Shader " << sourceName << " does not compile:" << std::endl << log.data() << std::endl;
-    return false;
+    return "Shader " + sourceName + " does not compile:\n" + log.data();
 }
 
 std::shared_ptr<Shader> Shader::fromFile(const std::string& path, GLenum type)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Utils::error() << "Shader file " << path << " could not be opened" << std::endl;
+        reportFileFault(path, "Shader file " + path + " could not be opened");
         return nullptr;
     }
     std::ostringstream text;
     text << in.rdbuf();
     auto shader = std::make_shared<Shader>(type);
-    if (!shader->compile(text.str(), path))
+    if (auto report = shader->compileReport(text.str(), path)) {
+        reportFileFault(path, *report);
         return nullptr;
+    }
+    forgetFileFault(path);
     return shader;
 }
 

@@ -3,6 +3,7 @@
 #include "Kit/OpenGL/GL.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Kit::OpenGL {
@@ -23,7 +24,9 @@ public:
     // source name and answers false.
     bool compile(const std::string& source, const std::string& sourceName);
 
-    // Reads and compiles a file; a missing file logs a line naming it.
+    // Reads and compiles a file; a missing file logs a line naming it. A file
+    // that several programs share (the lighting code) is reported once while
+    // it stays missing or fails the same way, not once per program.
     static std::shared_ptr<Shader> fromFile(const std::string& path, GLenum type);
 
     // The stage of a shader file by its ending (vsh/vert, tcsh, tesh,
@@ -31,6 +34,9 @@ public:
     static GLenum typeFromFileName(const std::string& filename);
 
 private:
+    // The compiler's report with the source name when compiling fails.
+    std::optional<std::string> compileReport(const std::string& source, const std::string& sourceName);
+
     GLuint mObjectName = 0;
     GLenum mType;
 };
