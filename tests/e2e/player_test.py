@@ -93,6 +93,11 @@ with HighscoreService() as service:
 
         # The online position arrives from the service; the entry shows the cursor.
         over = wait_screen(s, lambda sc: "Your Position: 7" in sc.texts, "the online position")
+        # A steering key pressed after the run ended (before this script saw the
+        # game over) counts as a press in the name entry: Right moves its
+        # cursor one place on. Left brings it back to the start.
+        if "_[_]_____" in over.texts:
+            over = press_on(s, "Left", lambda sc: "[_]______" in sc.texts, "the cursor at the start")
         check("[_]______" in over.texts, "name entry on %r" % over)
         # The position comes frames after the game-over screen: it shows by now.
         s.screenshot("game-over")
