@@ -19,9 +19,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 namespace {
+
+// Letters kept for the name entry between two frames; a name has nine.
+constexpr std::size_t kMaxPendingCharacters = 16;
 
 MainGLFWWindow* owner(GLFWwindow* window)
 {
@@ -170,8 +174,20 @@ void MainGLFWWindow::keyInterpreter(int key, int scancode, int action)
         // letter typed just before Enter (or Shift, or an arrow) in the same
         // slow frame still goes into the name.
         if (KeyMap::isCharacterKey(key)) {
-            AttributeManager::get<char>("LastPressedChar")->set(characterOf(key, scancode));
-            AttributeManager::get<bool>("HasPressedChar")->set(true);
+            // Every letter typed since the name entry last looked is kept, in
+            // order: two letters typed within one slow frame are both part of
+            // the name. Once the entry took them (or threw them away) the
+            // flag is down and the next letter starts afresh.
+            const char typed = characterOf(key, scancode);
+            auto hasChar = AttributeManager::get<bool>("HasPressedChar");
+            auto pending = AttributeManager::get<std::string>("PressedChars");
+            std::string letters = hasChar->value ? pending->value : std::string();
+            if (letters.size() >= kMaxPendingCharacters)
+                letters.erase(0, letters.size() - kMaxPendingCharacters + 1);
+            letters += typed;
+            pending->set(letters);
+            AttributeManager::get<char>("LastPressedChar")->set(typed);
+            hasChar->set(true);
         }
         if (auto logical = KeyMap::logicalKey(key))
             keyboard->setKeyPressed(*logical);

@@ -40,6 +40,7 @@ TorunaStateGame::TorunaStateGame(StateManager* stateManager, std::shared_ptr<Key
     mPlayerName.fill('_');
     mScene = std::dynamic_pointer_cast<SceneGame>(mStateManager->getScene("SceneGame"));
     AttributeManager::get<bool>("HasPressedChar")->set(false);
+    AttributeManager::get<std::string>("PressedChars")->set(std::string());
     AttributeManager::get<char>("LastPressedChar")->set('A');
     initMagicNumbers();
 }

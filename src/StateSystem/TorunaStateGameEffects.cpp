@@ -192,6 +192,7 @@ void TorunaStateGame::showGameOverScreen()
     mNameEntryActive = true;
     // A letter typed while the ship was still flying is no part of the name.
     AttributeManager::get<bool>("HasPressedChar")->set(false);
+    AttributeManager::get<std::string>("PressedChars")->set(std::string());
     AttributeManager::get<std::string>("NameInput")->set(nameInputText());
     mFrontend->updateGameOverLayout();
 }
@@ -256,9 +257,18 @@ void TorunaStateGame::handleNameEntryInput()
     if (mNameEntryActive) {
         auto hasChar = AttributeManager::get<bool>("HasPressedChar");
         if (hasChar->value) {
-            mPlayerName[static_cast<std::size_t>(mNameCursor)] = AttributeManager::get<char>("LastPressedChar")->value;
-            if (mNameCursor <= 5)
-                ++mNameCursor;
+            // Every letter typed since the last frame, in order; the last one
+            // alone when nobody kept the others.
+            auto pending = AttributeManager::get<std::string>("PressedChars");
+            std::string letters = pending->value;
+            if (letters.empty())
+                letters = std::string(1, AttributeManager::get<char>("LastPressedChar")->value);
+            for (char c : letters) {
+                mPlayerName[static_cast<std::size_t>(mNameCursor)] = c;
+                if (mNameCursor <= 5)
+                    ++mNameCursor;
+            }
+            pending->set(std::string());
             hasChar->set(false);
         }
     }

@@ -165,6 +165,24 @@ TEST_F(WindowTest, CharacterKeysFeedNameEntryAndLogicalKeysTheKeyboard)
     window->keyboard->updateToPressedUnchanged();
     EXPECT_FALSE(window->keyboard->isKeyJustPressed(KEY_ENTER)) << "repeats do nothing";
 
+    // Letters typed faster than the frames come are kept in order until the
+    // name entry takes them; once it has, the next letter starts afresh.
+    const auto pending = [] { return AttributeManager::get<std::string>("PressedChars")->value; };
+    AttributeManager::get<bool>("HasPressedChar")->set(false);
+    press(GLFW_KEY_A);
+    press(GLFW_KEY_B);
+    release(GLFW_KEY_A);
+    press(GLFW_KEY_7);
+    EXPECT_EQ(pending(), "AB7");
+    EXPECT_EQ(lastChar(), '7');
+    AttributeManager::get<bool>("HasPressedChar")->set(false);
+    press(GLFW_KEY_Z);
+    EXPECT_EQ(pending(), "Z");
+    for (int i = 0; i < 40; ++i)
+        press(GLFW_KEY_Q);
+    EXPECT_EQ(pending().size(), 16u) << "a held-down flight's letters are bounded";
+    EXPECT_EQ(pending().back(), 'Q');
+
     Settings<bool>::the()->set("MODES_DEBUG_ACTIVE", true);
     press(GLFW_KEY_C);
     EXPECT_TRUE(window->fixedStepMode);

@@ -207,10 +207,28 @@ TEST_F(GameLifecycle, EnterThatMeetsTheGameOverScreenKeepsTheRunForItsNameEntry)
 TEST_F(GameLifecycle, ACharacterTypedBeforeTheGameOverIsNoPartOfTheName)
 {
     AttributeManager::get<char>("LastPressedChar")->set('Z');
+    AttributeManager::get<std::string>("PressedChars")->set("XYZ");
     AttributeManager::get<bool>("HasPressedChar")->set(true);
     dieAndShowGameOver();
     gameFrame();
     EXPECT_EQ(game->nameInputText(), "[_]______");
+}
+
+TEST_F(GameLifecycle, LettersTypedWithinOneFrameAllGoIntoTheName)
+{
+    dieAndShowGameOver();
+    AttributeManager::get<std::string>("PressedChars")->set("AB");
+    AttributeManager::get<char>("LastPressedChar")->set('B');
+    AttributeManager::get<bool>("HasPressedChar")->set(true);
+    gameFrame();
+    EXPECT_EQ(game->nameInputText(), "AB[_]____");
+    EXPECT_TRUE(AttributeManager::get<std::string>("PressedChars")->value.empty());
+    EXPECT_FALSE(AttributeManager::get<bool>("HasPressedChar")->value);
+
+    AttributeManager::get<std::string>("PressedChars")->set("CDEFGHIJK");
+    AttributeManager::get<bool>("HasPressedChar")->set(true);
+    gameFrame();
+    EXPECT_EQ(game->nameInputText(), "ABCDEF[K]") << "the last slot takes the last letter";
 }
 
 TEST_F(GameLifecycle, NameEntryTypesStepsAndMovesTheCursor)
