@@ -8,9 +8,17 @@ when the autopilot has lost every life, the menu comes back and the next demo
 starts a second later. Every sample reads the resident memory (VmRSS) and
 grabs a picture, to see that the game still draws something new.
 
+Between two samples the resident memory is also read every few seconds
+(--probe), and each sample keeps the lowest reading since the one before: its
+floor. The instant reading swings by some ten megabytes with where in a demo
+run it falls (how much track and how many particles are alive, how long since
+the game last handed free memory back), which hides or fakes growth of the
+same size; the floor of each minute is what the game keeps.
+
 The figure that counts is the growth over the run's later part (everything
-after --settle seconds, by default the last 25 of 30 minutes): the last sample
-of that part less its first, next to the least-squares slope over it. The run
+after --settle seconds, by default the last 25 of 30 minutes): the last
+sample's floor less the first's, next to the least-squares slope of the floors
+over it; the same figures for the instant readings are reported beside them. The run
 fails when that growth is above --max-growth-mb, when the game printed error
 lines, when it ended early or stopped drawing, or when it did not end cleanly
 (exit code 0) when its window was closed.
@@ -42,7 +50,7 @@ def slope(points):
 
 
 def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=None, env=None,
-         log=print, settle_cpu=0.0):
+         log=print, settle_cpu=0.0, probe=5.0):
     """Runs the soak; returns (passed, report dictionary).
 
     The growth counts from the first sample after `settle` seconds at which the game
@@ -71,10 +79,17 @@ def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=No
             stalls = []
             start = time.monotonic()
             next_sample = start
+            next_probe = start
+            floor = None
             while True:
                 now = time.monotonic()
+                if now >= next_probe and now < next_sample:
+                    rss, _ = game.memory_kb()
+                    if rss:
+                        floor = rss if floor is None else min(floor, rss)
+                    next_probe = now + probe
                 if now < next_sample:
-                    time.sleep(min(next_sample - now, 1.0))
+                    time.sleep(max(0.0, min(next_sample - now, next_probe - now, 1.0)))
                     if not game.alive():
                         break
                     continue
@@ -82,19 +97,23 @@ def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=No
                 rss, peak = game.memory_kb()
                 if not game.alive():
                     break
+                floor = rss if floor is None else min(floor, rss)
                 picture = game.grab()
                 moving = previous is None or picture.rgb != previous.rgb
                 previous = picture
                 sample = {"second": round(elapsed, 1), "rss_mb": rss / 1024.0,
+                          "floor_mb": floor / 1024.0,
                           "peak_mb": peak / 1024.0, "moving": moving,
                           "load": load_average()[0], "cpu": game.cpu_seconds()}
+                floor = None
+                next_probe = now + probe
                 # A game that has not had its `settle_cpu` seconds yet may still
                 # show its loading picture.
                 if not moving and sample["cpu"] >= settle_cpu:
                     stalls.append(elapsed)
                 report["samples"].append(sample)
-                log("%7.1f s  resident %7.1f MB  peak %7.1f MB  %s  load %.1f  cpu %.1f s"
-                    % (elapsed, sample["rss_mb"], sample["peak_mb"],
+                log("%7.1f s  resident %7.1f MB  floor %7.1f MB  peak %7.1f MB  %s  load %.1f  cpu %.1f s"
+                    % (elapsed, sample["rss_mb"], sample["floor_mb"], sample["peak_mb"],
                        "drawing" if moving else "SAME PICTURE", sample["load"], sample["cpu"]))
                 later = sum(1 for s in report["samples"] if settled(s))
                 if elapsed >= seconds and (later >= wanted_later or elapsed >= 2.5 * seconds):
@@ -131,12 +150,14 @@ def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=No
 
     later = [s for s in report["samples"] if settled(s)]
     if len(later) >= 2:
-        report["growth_mb"] = later[-1]["rss_mb"] - later[0]["rss_mb"]
-        report["slope_mb_per_minute"] = 60.0 * slope([(s["second"], s["rss_mb"]) for s in later])
+        report["growth_mb"] = later[-1]["floor_mb"] - later[0]["floor_mb"]
+        report["slope_mb_per_minute"] = 60.0 * slope([(s["second"], s["floor_mb"]) for s in later])
+        report["instant_growth_mb"] = later[-1]["rss_mb"] - later[0]["rss_mb"]
+        report["instant_slope_mb_per_minute"] = 60.0 * slope([(s["second"], s["rss_mb"]) for s in later])
         report["window_seconds"] = later[-1]["second"] - later[0]["second"]
         if report["growth_mb"] > max_growth_mb:
             report["problems"].append(
-                "resident memory grew %.1f MB from %.0f s to %.0f s (bound %.1f MB)"
+                "resident memory (floor) grew %.1f MB from %.0f s to %.0f s (bound %.1f MB)"
                 % (report["growth_mb"], later[0]["second"], later[-1]["second"], max_growth_mb))
     elif not report["problems"]:
         report["problems"].append("too few samples after %.0f s to measure growth" % settle)
@@ -151,6 +172,8 @@ def main():
     parser.add_argument("--data", help="the data folder (default: <build>/data)")
     parser.add_argument("--minutes", type=float, default=30.0)
     parser.add_argument("--every", type=float, default=60.0, help="seconds between samples")
+    parser.add_argument("--probe", type=float, default=5.0,
+                        help="seconds between the readings a sample's floor is taken from")
     parser.add_argument("--settle", type=float, default=None,
                         help="seconds before growth counts (default: a sixth of the run)")
     parser.add_argument("--size", default="640x480")
@@ -169,11 +192,15 @@ def main():
     print("soak of %s for %.1f minutes at %dx%d on %d cores, load average %.2f %.2f %.2f"
           % (binary, options.minutes, width, height, os.cpu_count(), *load_average()))
     passed, report = soak(binary, data, seconds, options.every, settle, (width, height),
-                          options.max_growth_mb, options.artifacts)
+                          options.max_growth_mb, options.artifacts, probe=options.probe)
     if "growth_mb" in report:
-        print("growth over the last %.1f minutes: %+.2f MB (least-squares %+.3f MB per minute)"
+        print("growth over the last %.1f minutes: %+.2f MB by the floors (least-squares %+.3f MB "
+              "per minute); %+.2f MB by the instant readings (%+.3f MB per minute)"
               % (report["window_seconds"] / 60.0, report["growth_mb"],
-                 report["slope_mb_per_minute"]))
+                 report["slope_mb_per_minute"], report["instant_growth_mb"],
+                 report["instant_slope_mb_per_minute"]))
+        print("floors each sample (MB): " + " ".join(
+            "%.0f:%.1f" % (s["second"] / 60.0, s["floor_mb"]) for s in report["samples"]))
     print("error lines: %d" % len(report["errors"]))
     for problem in report["problems"]:
         print("problem: " + problem)
