@@ -1,6 +1,7 @@
 #include "EntryPoint.h"
 
 #include "CommandLine.h"
+#include "DataFolder.h"
 #include "HeapPolicy.h"
 #include "Highscore/OnlineHighscore.h"
 #include "Kit/Utils/Log.h"
@@ -16,6 +17,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 int torunaMain(int argc, char** argv)
 {
@@ -32,6 +35,15 @@ int torunaMain(int argc, char** argv)
     const CommandLine commandLine = CommandLine::parse(arguments);
 
     Kit::Utils::muteChannels(!commandLine.debug);
+
+    // Without its data the game can show nothing: say so once and end.
+    std::error_code noFolder;
+    const std::string here = std::filesystem::current_path(noFolder).string();
+    if (const auto missing = DataFolder::missingFolders(here); !missing.empty()) {
+        Kit::Utils::error() << DataFolder::problem(here, missing) << std::endl;
+        discardAllSettingsStores();
+        return 1;
+    }
 
     Settings<bool>::the()->set("MODES_CHEATS_ACTIVE", commandLine.cheats);
     Settings<bool>::the()->set("MODES_ROZERIDU_ACTIVE", commandLine.gamescom);

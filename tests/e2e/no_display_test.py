@@ -1,20 +1,49 @@
-"""Without an X display the program says so on the error channel and ends
-with a non-zero exit code within seconds, writing none of the player's files."""
+"""Starts that cannot work end at once with one clear error line and a non-zero
+exit code, writing none of the player's files: without an X display, and
+outside the game's data folder (all of it missing, or one of its folders)."""
 
 import os
+import shutil
 import time
 
 from e2e import Session, check
 
-with Session(display=False, name="nodisplay") as s:
+
+def failed_start(s, expected_line, only=True):
     started = time.monotonic()
     code = s.wait_exit(timeout=30)
     check(time.monotonic() - started < 15, "took %.1f s" % (time.monotonic() - started))
-    check(code != 0, "exit code 0 without a display:\n%s" % s.output())
-    check("Error:   Could not open a GLFW window - requested OpenGL: 32" in s.lines(),
-          "no error line:\n%s" % s.output())
+    check(code != 0, "exit code 0:\n%s" % s.output())
+    errors = [line for line in s.lines() if line.startswith("Error:")]
+    check(errors == [expected_line] if only else expected_line in errors,
+          "not the error line %r:\n%s" % (expected_line, s.output()))
     for line in s.lines():
         check(not line.startswith(("Debug:", "Message:", "Warning:")), "muted channel: %r" % line)
     # A start that never opened its window writes none of the player's files.
     written = [f for f in s.home_files() if os.path.basename(f).startswith("settings.")]
     check(not written, "files written by a failed start: %s" % written)
+
+
+with Session(display=False, name="nodisplay") as s:
+    # GLFW's own report comes first.
+    failed_start(s, "Error:   Could not open a GLFW window - requested OpenGL: 32", only=False)
+
+
+def without(*folders):
+    def prepare(session):
+        for folder in folders or os.listdir(session.data):
+            path = os.path.join(session.data, folder)
+            if os.path.isdir(path):
+                shutil.rmtree(path)
+    return prepare
+
+
+# Started in a folder without any of the data (the display is there).
+with Session(name="nodata", prepare=without()) as s:
+    failed_start(s, "Error:   No game data in %s: the folders Shader, Geometry, Texture, Font, "
+                    "LuaScripts, Audio are missing. Start the game in its data folder "
+                    "(build/data), as ./run.sh does." % os.path.realpath(s.data))
+
+with Session(name="noshaders", prepare=without("Shader")) as s:
+    failed_start(s, "Error:   No game data in %s: the folder Shader is missing. Start the game "
+                    "in its data folder (build/data), as ./run.sh does." % os.path.realpath(s.data))
