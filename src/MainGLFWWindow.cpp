@@ -184,8 +184,10 @@ bool MainGLFWWindow::initGLFW()
         StartupTrace::mark("window system ready");
         // Decoded while the window and its OpenGL context are made.
         mLoadingPicture = LoadingScreen::readPicture();
-        mPicturePrefetch = std::make_unique<Kit::OpenGL::PicturePrefetch>();
-        mPicturePrefetch->request(TorunaStateManager::startupPictures());
+        if (!TorunaStateManager::menuPictures().empty()) {
+            mPicturePrefetch = std::make_unique<Kit::OpenGL::PicturePrefetch>();
+            mPicturePrefetch->request(TorunaStateManager::menuPictures());
+        }
         glfwDefaultWindowHints();
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 2);

@@ -8,6 +8,8 @@
 #include "GameFrontend/TorunaGameFrontend.h"
 #include "GameFrontend/TorunaMainMenuFrontend.h"
 #include "Kit/Base/Settings.h"
+#include "Kit/OpenGL/PendingPictures.h"
+#include "Kit/OpenGL/PicturePrefetch.h"
 #include "Kit/OpenGL/Texture.h"
 #include "Kit/Resource/FileManager.h"
 #include "Kit/Resource/NameManager.h"
@@ -54,28 +56,40 @@ const std::array<const char*, 13> TorunaStateManager::kRendererNames = {
     "RendererMotionBlur",   "RendererDepthOfField", "RendererBloom", "RendererLensFlare", "RendererTonemap",
     "RendererScreen",       "RendererGui",   "RendererReflections"};
 
-const std::vector<std::string>& TorunaStateManager::startupPictures()
+const std::vector<std::string>& TorunaStateManager::menuPictures()
 {
-    static const std::vector<std::string> pictures = {
-        // The game pass: its programs' textures, then its own.
-        "colorclouds.png", "ship.png", "normals_neutral.png", "Wormhole.png", "Shield.png", "Clouds.png",
-        "LaneNormal.png", "white.png", "LaneColor.png", "colorcontainer.png", "colorcontainercap.png", "Grid.png",
-        "coordinates.png",
-        // The lens flare.
-        "flare.png", "flare2.png", "flare3.png",
-        // The game scene's entity types and particle systems.
-        "arrow2.png", "Blocker.png", "Warning.png", "colorpickup.png", "lsditem.png", "RocketNormal.png",
-        "comboitem.png", "Asteroid5Diffuse.png", "Asteroid5Normal.png", "Asteroid5Diffuse_lava.png",
-        "Asteroid5Diffuse_ice.png", "Asteroid5Diffuse_crystal.png", "Asteroid5Diffuse_sand.png",
-        "Asteroid6Diffuse.png", "Asteroid6Normal.png", "StargateDiffuse.png", "StargateNormal.png", "life.png",
-        "coin.png", "Backward.png", "Forward.png", "rainbow.png", "particle2.png", "particleStarSmileSoft.png",
-        "particleStarSadSoft.png", "triangleShape.png", "particle1.png"};
+    // The menu draws the sky (its cube map faces are read by the game pass's
+    // sky loader) and the GUI's texts: no picture of the texture folder.
+    static const std::vector<std::string> pictures;
     return pictures;
 }
 
 namespace {
 
 unsigned screenSetting(const char* key) { return Settings<unsigned int>::the()->get(key); }
+
+// The pictures still pending, decoding on worker threads; null when none is.
+std::unique_ptr<Kit::OpenGL::PicturePrefetch> decodePendingPictures()
+{
+    const std::vector<std::string> files = Kit::OpenGL::PendingPictures::files();
+    if (files.empty())
+        return nullptr;
+    auto prefetch = std::make_unique<Kit::OpenGL::PicturePrefetch>();
+    prefetch->request(files);
+    return prefetch;
+}
+
+// Makes every pending picture, taking what the prefetch decoded.
+void realisePendingPictures(std::unique_ptr<Kit::OpenGL::PicturePrefetch> prefetch)
+{
+    const std::size_t made = Kit::OpenGL::PendingPictures::realiseAll();
+    if (!prefetch)
+        return;
+    const Kit::OpenGL::PicturePrefetch::Statistics figures = prefetch->statistics();
+    Kit::Utils::debug() << "Run start: " << made << " pictures made, " << figures.taken << " of "
+                        << figures.requested << " decoded ahead, " << figures.takenBeforeDecoding
+                        << " wanted before their turn" << std::endl;
+}
 
 void fitCamera(const std::shared_ptr<Scene>& scene)
 {
@@ -96,6 +110,8 @@ TorunaStateManager::TorunaStateManager(const std::shared_ptr<Keyboard>& keyboard
 {
     ComboHookup::install();
     ParticleHookup::install();
+    // What the menu does not draw is read when a run first needs it.
+    Kit::OpenGL::PendingPictures::Deferral runPicturesLater;
     // With -debug the log tells how long each step took.
     createSettings();
     StartupTrace::mark("settings registered");
@@ -229,6 +245,14 @@ void TorunaStateManager::setResumeGameVisible(bool visible)
 }
 
 void TorunaStateManager::restartGame(bool switchToGame, bool balancing, bool demo)
+{
+    // Decoded while the run is set up, made before its first frame.
+    std::unique_ptr<Kit::OpenGL::PicturePrefetch> pictures = decodePendingPictures();
+    setUpRun(switchToGame, balancing, demo);
+    realisePendingPictures(std::move(pictures));
+}
+
+void TorunaStateManager::setUpRun(bool switchToGame, bool balancing, bool demo)
 {
     auto scene = SceneGame::create();
     fitCamera(scene);

@@ -21,8 +21,10 @@ class RendererGame;
 //   5. createStates            "StateMainMenu" (current and active), "StateGame"
 //   6. preloadAudio            every sample of "Audio/" into the sample cache
 //
-// Needs the window's OpenGL context to be current throughout. Later it starts
-// new runs (restartGame) and follows the window's size (resizeDeferredTextures).
+// Needs the window's OpenGL context to be current throughout. The picture files
+// the construction asks for are read only when a run first needs them (see
+// restartGame): the menu shows without them. Later it starts new runs
+// (restartGame) and follows the window's size (resizeDeferredTextures).
 // Everything it built goes, with its OpenGL objects, when it is destroyed: the
 // context must still be current then.
 class TorunaStateManager : public StateManager
@@ -30,10 +32,11 @@ class TorunaStateManager : public StateManager
 public:
     // The registered names of the passes, in the order they are made.
     static const std::array<const char*, 13> kRendererNames;
-    // The picture files (in the texture folder) that the construction makes
-    // textures of, in the order it does: the window has them decoded ahead
-    // on worker threads while it opens (Kit::OpenGL::PicturePrefetch).
-    static const std::vector<std::string>& startupPictures();
+    // The picture files (in the texture folder) that the construction reads
+    // for the menu, in the order it does: the window has them decoded ahead
+    // on worker threads while it opens (Kit::OpenGL::PicturePrefetch). Every
+    // other picture it makes a texture of stays pending until a run starts.
+    static const std::vector<std::string>& menuPictures();
 
     TorunaStateManager(const std::shared_ptr<Keyboard>& keyboard, const std::shared_ptr<Mouse>& mouse,
                        ShellControl shell = {});
@@ -50,7 +53,10 @@ public:
     void preloadAudio();
 
     // A new run on a fresh scene: optionally with randomised tuning values,
-    // switched to (reset) and in demo mode, in that order.
+    // switched to (reset) and in demo mode, in that order. The pictures still
+    // pending (Kit::OpenGL::PendingPictures), on the first start those of the
+    // whole run, start decoding on worker threads as it begins and are all
+    // made before it returns, so the run's first frame binds no unread picture.
     void restartGame(bool switchToGame, bool balancing, bool demo) override;
 
     // Re-allocates the pool at GFX_ScreenWidth x GFX_ScreenHeight, gives the
@@ -71,6 +77,7 @@ public:
 
 private:
     static StateManagerHooks hooks();
+    void setUpRun(bool switchToGame, bool balancing, bool demo);
     void setResumeGameVisible(bool visible);
 
     ShellControl mShell;

@@ -8,10 +8,12 @@
 #include "GPUProfiler.h"
 #include "Keyboard.h"
 #include "Kit/Kit.h"
+#include "Kit/OpenGL/PendingPictures.h"
 #include "Kit/OpenGL/PicturePrefetch.h"
 #include "Kit/OpenGL/ShaderProgram.h"
 #include "Kit/OpenGL/ShaderProgramObject.h"
 #include "Kit/OpenGL/Texture.h"
+#include "Kit/Resource/FileManager.h"
 #include "Kit/Resource/NameManager.h"
 #include "Kit/Scene/Camera.h"
 #include "Mouse.h"
@@ -68,6 +70,24 @@ float litShare(const QImage& image, float from, float to)
 std::shared_ptr<Kit::OpenGL::Texture> poolTexture(const char* name)
 {
     return Kit::Resource::NameManager<Kit::OpenGL::Texture>::the()->query(name);
+}
+
+// The picture files the game has textures of that are read (or still
+// pending), sorted.
+std::vector<std::string> pictureTextures(bool pending)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : *Kit::Resource::FileManager<Kit::OpenGL::Texture>::the())
+        if (entry.resource && entry.resource->isPending() == pending)
+            names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool deleteStatus(void (*get)(GLuint, GLenum, GLint*), GLuint name)
@@ -139,14 +159,14 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     ShellControl shell;
     shell.quit = [&] { ++quits; };
     shell.restart = [&] { ++restarts; };
-    // As the window does it: the pictures of the construction decoded ahead.
+    // As the window does it: the pictures the menu needs decoded ahead.
     auto prefetch = std::make_unique<Kit::OpenGL::PicturePrefetch>();
-    prefetch->request(TorunaStateManager::startupPictures());
+    prefetch->request(TorunaStateManager::menuPictures());
     auto manager = std::make_unique<TorunaStateManager>(keyboard, mouse, shell);
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "building the game";
     EXPECT_EQ(prefetch->statistics().missed, std::vector<std::string>{})
-        << "pictures the construction loads that the list lacks";
-    EXPECT_EQ(prefetch->pending(), std::vector<std::string>{}) << "pictures on the list the construction never loads";
+        << "pictures the construction reads that the menu's list lacks";
+    EXPECT_EQ(prefetch->pending(), std::vector<std::string>{}) << "pictures on the menu's list that are never read";
     prefetch.reset();
 
     // Every pass under its class name, each its own object.
@@ -174,6 +194,15 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
         manager->update(1.0f / 30.0f);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a menu frame";
     EXPECT_GT(saveWindowColours("assembled-menu"), 8) << "the sky and the menu's texts show";
+    // The menu read only its own pictures; the run's wait, and they are what
+    // a start decodes ahead.
+    EXPECT_EQ(pictureTextures(false), sorted(TorunaStateManager::menuPictures()))
+        << "pictures read before the menu that it does not need";
+    const std::vector<std::string> runPictures = Kit::OpenGL::PendingPictures::files();
+    EXPECT_EQ(sorted(runPictures), pictureTextures(true));
+    for (const char* picture : {"ship.png", "LaneColor.png", "Asteroid5Diffuse.png", "StargateNormal.png", "flare.png",
+                                "particle1.png"})
+        EXPECT_NE(std::find(runPictures.begin(), runPictures.end(), picture), runPictures.end()) << picture;
 
     // A demo run on a fresh scene, advancing without GL errors.
     manager->restartGame(true, false, true);
@@ -184,6 +213,8 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     EXPECT_NE(scene, firstScene) << "each run has a scene of its own";
     firstScene.reset();
     EXPECT_EQ(game->getScene(), scene);
+    EXPECT_EQ(Kit::OpenGL::PendingPictures::files(), std::vector<std::string>{}) << "pictures left for the first frame";
+    EXPECT_EQ(pictureTextures(true), std::vector<std::string>{});
     const float startTime = scene->mTime;
     // The run's first frame already shows the race: the lanes fill the lower
     // part of the picture, not a black screen behind "Go for it!".
@@ -197,6 +228,11 @@ TEST_F(TorunaStateManagerGL, BuildsTheGameRunsADemoAndTheMenuFollowsTheWindowAnd
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a frame of the demo";
     EXPECT_GT(scene->mTime, startTime + 0.3f) << "the demo advances";
     EXPECT_GT(saveWindowColours("assembled-demo"), 8);
+    for (const std::string& picture : pictureTextures(false))
+        EXPECT_TRUE(std::find(runPictures.begin(), runPictures.end(), picture) != runPictures.end() ||
+                    std::find(TorunaStateManager::menuPictures().begin(), TorunaStateManager::menuPictures().end(),
+                              picture) != TorunaStateManager::menuPictures().end())
+            << picture << ": read in a run without being decoded ahead at its start";
 
     // A window minimised to nothing changes neither the pool nor the camera.
     setScreenSize(0, 0);

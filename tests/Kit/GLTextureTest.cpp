@@ -2,6 +2,7 @@
 
 #include "Kit/OpenGL/ImageDataControlFileFactory.h"
 #include "Kit/OpenGL/MipmapChain.h"
+#include "Kit/OpenGL/PendingPictures.h"
 #include "Kit/OpenGL/PicturePrefetch.h"
 #include "Kit/OpenGL/Texture.h"
 #include "Kit/OpenGL/Tools.h"
@@ -181,6 +182,75 @@ TEST_F(KitTexture, PicturesDecodedAheadBecomeTexturesAndBrokenOnesAreReportedOnc
     }
     EXPECT_EQ(PicturePrefetch::active(), nullptr);
     EXPECT_TRUE(TextureControlFile("ahead.png").create()) << "without a prefetch the file is read as before";
+}
+
+TEST_F(KitTexture, DeferredPicturesAreReadWhenWantedAndABrokenOneIsReportedOnceAndDrawsWhite)
+{
+    writePng("Texture/later.png", {{Qt::red, Qt::green, Qt::blue}, {Qt::white, Qt::black, Qt::yellow}});
+    writePng("Texture/first-bound.png", {{Qt::green, Qt::green}});
+    writeFile("Texture/broken-later.png", "this is no picture");
+    auto manager = Kit::Resource::FileManager<Texture>::the();
+    const auto fullPath = [](const char* file) { return TextureDataControlFileJPG(file).getFullFilePath(); };
+    std::shared_ptr<Texture> later, bound, broken;
+    {
+        PendingPictures::Deferral deferral;
+        LogCapture log;
+        later = manager->get(TextureControlFile("later.png"));
+        bound = manager->get(TextureControlFile("first-bound.png"));
+        broken = manager->get(TextureControlFile("broken-later.png"));
+        // A missing file is said at once, as without deferring.
+        EXPECT_FALSE(manager->get(TextureControlFile("missing-later.png")));
+        EXPECT_TRUE(log.contains("Loading image Texture/missing-later.png has failed!")) << log.text();
+        EXPECT_FALSE(log.contains("broken-later.png")) << "nothing is read while deferring: " << log.text();
+        ASSERT_TRUE(later && bound && broken);
+        EXPECT_TRUE(later->isPending() && bound->isPending() && broken->isPending());
+    }
+    EXPECT_FALSE(PendingPictures::deferring());
+    EXPECT_EQ(manager->get(TextureControlFile("later.png")), later) << "every user holds the one texture";
+    EXPECT_EQ(PendingPictures::files(), (std::vector<std::string>{"later.png", "first-bound.png", "broken-later.png"}));
+
+    // Bound before its turn (by a draw that needs it): read then.
+    TestSupport::RenderTarget small(2, 1);
+    drawPicture(*bound, small);
+    EXPECT_FALSE(bound->isPending());
+    EXPECT_TRUE(near(readPixel(1, 0), {0, 255, 0, 255}));
+    EXPECT_EQ(PendingPictures::files(), (std::vector<std::string>{"later.png", "broken-later.png"}));
+
+    {
+        PicturePrefetch prefetch(2);
+        prefetch.request(PendingPictures::files());
+        LogCapture log;
+        EXPECT_EQ(PendingPictures::realiseAll(), 2u);
+        const PicturePrefetch::Statistics figures = prefetch.statistics();
+        EXPECT_EQ(figures.missed, std::vector<std::string>{});
+        EXPECT_EQ(figures.taken + figures.takenBeforeDecoding, 2u);
+        for (const std::string& line : {"Loading image " + fullPath("broken-later.png") + " has failed!",
+                                       "TextureControlFile: the picture " + fullPath("broken-later.png") +
+                                           " could not be read when it was first wanted; its texture is plain white"}) {
+            EXPECT_NE(log.text().find(line), std::string::npos) << log.text();
+            EXPECT_EQ(log.text().find(line), log.text().rfind(line)) << log.text();
+        }
+    }
+    EXPECT_TRUE(PendingPictures::files().empty());
+    EXPECT_FALSE(later->isPending());
+    EXPECT_EQ(later->getWidth(), 3);
+
+    TestSupport::RenderTarget target(3, 2);
+    drawPicture(*later, target);
+    EXPECT_TRUE(near(readPixel(0, 0), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(readPixel(2, 1), {0, 0, 255, 255}));
+    later->bind();
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 1) << "the mipmaps came along";
+
+    // The broken picture draws white and is not read, nor said, again.
+    LogCapture log;
+    TestSupport::RenderTarget one(1, 1);
+    drawPicture(*broken, one);
+    EXPECT_TRUE(near(readPixel(0, 0), {255, 255, 255, 255}));
+    EXPECT_EQ(PendingPictures::realiseAll(), 0u);
+    EXPECT_EQ(log.text(), "");
 }
 
 TEST_F(KitTexture, PrefetchStopsAtItsMemoryBudgetAndHandsBackFilesNotStarted)

@@ -11,7 +11,8 @@ namespace Kit::OpenGL {
 
 PicturePrefetch* PicturePrefetch::sActive = nullptr;
 
-PicturePrefetch::PicturePrefetch(unsigned threads, std::size_t budgetBytes) : mBudgetBytes(budgetBytes)
+PicturePrefetch::PicturePrefetch(unsigned threads, std::size_t budgetBytes)
+    : mPrevious(sActive), mBudgetBytes(budgetBytes)
 {
     for (unsigned i = 0; i < std::max(threads, 1u); ++i)
         mWorkers.emplace_back([this] { work(); });
@@ -21,7 +22,7 @@ PicturePrefetch::PicturePrefetch(unsigned threads, std::size_t budgetBytes) : mB
 PicturePrefetch::~PicturePrefetch()
 {
     if (sActive == this)
-        sActive = nullptr;
+        sActive = mPrevious;
     {
         std::lock_guard lock(mMutex);
         mStopping = true;

@@ -29,8 +29,9 @@ class TextureDataControlFileJPG;
 // decodes it itself (no waiting behind other files).
 //
 // One prefetch is active at a time, from construction to destruction, on the
-// main thread; textures made meanwhile look for their file in it. The
-// destructor drops what was not taken and waits for running decodes.
+// main thread; textures made or realised meanwhile look for their file in it.
+// A prefetch made while another is active stands in for it until it goes.
+// The destructor drops what was not taken and waits for running decodes.
 class PicturePrefetch
 {
 public:
@@ -81,6 +82,7 @@ private:
     void work();
 
     static PicturePrefetch* sActive;
+    PicturePrefetch* mPrevious;
 
     mutable std::mutex mMutex;
     std::condition_variable mChanged;

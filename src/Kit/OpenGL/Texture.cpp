@@ -40,13 +40,24 @@ Texture::~Texture()
 
 void Texture::bind() const
 {
+    if (mPending)
+        realise();
     glBindTexture(mTarget, mObjectName);
 }
 
 void Texture::bind(GLuint unit) const
 {
     glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(mTarget, mObjectName);
+    bind();
+}
+
+void Texture::realise() const
+{
+    if (!mPending)
+        return;
+    // Out of the texture first: the fill binds it and must find it filled.
+    std::unique_ptr<PendingContents> contents = std::move(mPending);
+    contents->fill(const_cast<Texture&>(*this));
 }
 
 void Texture::setSize(GLsizei width, GLsizei height, GLsizei depth)

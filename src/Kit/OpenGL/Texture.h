@@ -2,6 +2,8 @@
 
 #include "Kit/OpenGL/GL.h"
 
+#include <memory>
+
 namespace Kit::OpenGL {
 
 class MipmapChain;
@@ -9,9 +11,23 @@ class MipmapChain;
 // One OpenGL texture object with its description: target, internal format,
 // pixel format and type of its level 0, and its size. The object owns the GL
 // name; holders share it through shared pointers and compare by pointer.
+//
+// A texture may be made before its contents are wanted: it then holds them as
+// pending contents (a picture file not read yet, say), and they fill its
+// storage, description and sampling at realise() or, at the latest, at the
+// first bind. Until then it has a GL name and no storage.
 class Texture
 {
 public:
+    // What fills a texture later: called once, with the texture not pending
+    // any more, on the thread that owns the OpenGL context.
+    class PendingContents
+    {
+    public:
+        virtual ~PendingContents() = default;
+        virtual void fill(Texture& texture) = 0;
+    };
+
     explicit Texture(GLenum target = GL_TEXTURE_2D);
     ~Texture();
     Texture(const Texture&) = delete;
@@ -26,10 +42,19 @@ public:
     GLsizei getHeight() const { return mHeight; }
     GLsizei getDepth() const { return mDepth; }
 
-    // Binds the texture to its target on the active texture unit.
+    // Binds the texture to its target on the active texture unit (realising
+    // pending contents first).
     void bind() const;
     // Makes the unit active and binds the texture there.
     void bind(GLuint unit) const;
+
+    // Gives the texture contents that fill it later, in place of any pending
+    // before. Nothing is sent to OpenGL.
+    void setPendingContents(std::unique_ptr<PendingContents> contents) { mPending = std::move(contents); }
+    bool isPending() const { return mPending != nullptr; }
+    // Fills the texture with its pending contents now; nothing when it has
+    // none. Leaves the texture bound on the active unit when it filled it.
+    void realise() const;
 
     // The description of level 0; nothing is sent to OpenGL.
     void setInternalFormat(GLenum internalFormat) { mInternalFormat = internalFormat; }
@@ -80,6 +105,9 @@ private:
     GLsizei mWidth = 0;
     GLsizei mHeight = 0;
     GLsizei mDepth = 0;
+    // Filling is not a change its holders see: they hold the same picture,
+    // only made later. (Textures are never made const, so the fill may write.)
+    mutable std::unique_ptr<PendingContents> mPending;
 };
 
 } // namespace Kit::OpenGL

@@ -2,8 +2,10 @@
 
 #include "Kit/Base/FileHelpers.h"
 #include "Kit/Base/Settings.h"
+#include "Kit/Base/StringOperations.h"
 #include "Kit/OpenGL/ImageDataControlFileFactory.h"
 #include "Kit/OpenGL/MipmapChain.h"
+#include "Kit/OpenGL/PendingPictures.h"
 #include "Kit/OpenGL/PicturePrefetch.h"
 #include "Kit/Utils/Log.h"
 
@@ -16,6 +18,17 @@ bool usesMipmaps(GLint filter)
            filter == GL_NEAREST_MIPMAP_LINEAR || filter == GL_NEAREST_MIPMAP_NEAREST;
 }
 } // namespace
+
+// The picture of a deferred texture: a copy of the builder that made it.
+class TextureControlFile::PendingPicture : public Texture::PendingContents
+{
+public:
+    explicit PendingPicture(const TextureControlFile& control) : mControl(control) {}
+    void fill(Texture& texture) override { mControl.fillPending(texture); }
+
+private:
+    TextureControlFile mControl;
+};
 
 TextureControlFile::TextureControlFile(const std::string& filename)
     : FileController<Texture>(filename, Base::Settings::the()->getFullTexturePath()),
@@ -42,29 +55,56 @@ void TextureControlFile::upload(Texture& texture, const TextureData& data, const
     texture.setSize(data.width, data.height, 0);
     texture.setImageData2D(data.data.data());
     applySampling(texture);
-    if (!usesMipmaps(mMinFilter))
+    // A single texel is a whole mipmap chain of its own.
+    if (!usesMipmaps(mMinFilter) || (data.width <= 1 && data.height <= 1))
         return;
     if (!texture.setMipmaps(mipmaps ? *mipmaps : MipmapChain::of(data)))
         texture.generateMipmaps();
 }
 
-std::shared_ptr<Texture> TextureControlFile::create()
+bool TextureControlFile::fill(Texture& texture) const
 {
-    mModificationTime = Base::FileHelpers::getFileModificationTime(mFullFilePath);
     // Decoded ahead on a worker thread? A file that failed there is read again
     // here, so that its failure is logged as usual.
     if (PicturePrefetch* prefetch = PicturePrefetch::active())
         if (std::optional<PicturePrefetch::Picture> picture = prefetch->take(mFullFilePath); picture && picture->image) {
-            auto texture = std::make_shared<Texture>(GL_TEXTURE_2D);
-            upload(*texture, *picture->image, &picture->mipmaps);
-            return texture;
+            upload(texture, *picture->image, &picture->mipmaps);
+            return true;
         }
     std::shared_ptr<TextureData> data = decode();
     if (!data)
-        return nullptr;
+        return false;
+    upload(texture, *data);
+    return true;
+}
+
+void TextureControlFile::fillPending(Texture& texture) const
+{
+    if (fill(texture))
+        return;
+    Utils::error() << "TextureControlFile: the picture " << mFullFilePath
+                   << " could not be read when it was first wanted; its texture is plain white" << std::endl;
+    TextureData white;
+    white.width = 1;
+    white.height = 1;
+    white.format = GL_RGBA;
+    white.type = GL_UNSIGNED_BYTE;
+    white.data = {255, 255, 255, 255};
+    upload(texture, white);
+}
+
+std::shared_ptr<Texture> TextureControlFile::create()
+{
+    mModificationTime = Base::FileHelpers::getFileModificationTime(mFullFilePath);
     auto texture = std::make_shared<Texture>(GL_TEXTURE_2D);
-    upload(*texture, *data);
-    return texture;
+    // A missing file or one no reader handles is reported now, as always.
+    if (PendingPictures::deferring() && Base::FileHelpers::fileExists(mFullFilePath) &&
+        ImageDataControlFileFactory::the()->supportsExtension(Base::StringOperations::getFileExtension(mFilename))) {
+        texture->setPendingContents(std::make_unique<PendingPicture>(*this));
+        PendingPictures::add(texture, mFilename);
+        return texture;
+    }
+    return fill(*texture) ? texture : nullptr;
 }
 
 std::shared_ptr<Texture> TextureControlFile::create(const TextureData& decoded, const MipmapChain* mipmaps)
@@ -77,6 +117,8 @@ std::shared_ptr<Texture> TextureControlFile::create(const TextureData& decoded, 
 
 bool TextureControlFile::update(std::shared_ptr<Texture>& texture)
 {
+    if (texture && texture->isPending())
+        return false;
     const auto now = Base::FileHelpers::getFileModificationTime(mFullFilePath);
     if (now == mModificationTime)
         return false;
