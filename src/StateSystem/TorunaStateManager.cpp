@@ -69,12 +69,15 @@ namespace {
 unsigned screenSetting(const char* key) { return Settings<unsigned int>::the()->get(key); }
 
 // The pictures still pending, decoding on worker threads; null when none is.
+// They are all taken right after the run is set up: the budget lets every
+// one of the game's pictures (about 17 MB with their mipmaps) be decoded by
+// then, so that making them is only their upload.
 std::unique_ptr<Kit::OpenGL::PicturePrefetch> decodePendingPictures()
 {
     const std::vector<std::string> files = Kit::OpenGL::PendingPictures::files();
     if (files.empty())
         return nullptr;
-    auto prefetch = std::make_unique<Kit::OpenGL::PicturePrefetch>();
+    auto prefetch = std::make_unique<Kit::OpenGL::PicturePrefetch>(3, 32u << 20);
     prefetch->request(files);
     return prefetch;
 }
