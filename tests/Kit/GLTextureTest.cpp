@@ -50,6 +50,20 @@ void drawPicture(const Texture& texture, TestSupport::RenderTarget& target)
     glDeleteProgram(program);
 }
 
+// The 3 x 2 picture above drawn from a texture, which brought its mipmap
+// levels along (level 1 is 1 x 1).
+void expectPictureWithItsMipmaps(const Texture& texture)
+{
+    TestSupport::RenderTarget target(3, 2);
+    drawPicture(texture, target);
+    EXPECT_TRUE(near(readPixel(0, 0), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(readPixel(2, 1), {0, 0, 255, 255}));
+    texture.bind();
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 1) << "the mipmaps came along";
+}
+
 } // namespace
 
 TEST_F(KitTexture, ImageFilesLoadBottomRowFirstWhateverTheFormat)
@@ -159,14 +173,7 @@ TEST_F(KitTexture, PicturesDecodedAheadBecomeTexturesAndBrokenOnesAreReportedOnc
 
         std::shared_ptr<Texture> texture = TextureControlFile("ahead.png").create();
         ASSERT_TRUE(texture);
-        TestSupport::RenderTarget target(3, 2);
-        drawPicture(*texture, target);
-        EXPECT_TRUE(near(readPixel(0, 0), {255, 255, 255, 255}));
-        EXPECT_TRUE(near(readPixel(2, 1), {0, 0, 255, 255}));
-        texture->bind();
-        GLint width = 0;
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
-        EXPECT_EQ(width, 1) << "the mipmaps came along";
+        expectPictureWithItsMipmaps(*texture);
 
         LogCapture log;
         EXPECT_FALSE(TextureControlFile("broken.png").create());
@@ -235,14 +242,7 @@ TEST_F(KitTexture, DeferredPicturesAreReadWhenWantedAndABrokenOneIsReportedOnceA
     EXPECT_FALSE(later->isPending());
     EXPECT_EQ(later->getWidth(), 3);
 
-    TestSupport::RenderTarget target(3, 2);
-    drawPicture(*later, target);
-    EXPECT_TRUE(near(readPixel(0, 0), {255, 255, 255, 255}));
-    EXPECT_TRUE(near(readPixel(2, 1), {0, 0, 255, 255}));
-    later->bind();
-    GLint width = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
-    EXPECT_EQ(width, 1) << "the mipmaps came along";
+    expectPictureWithItsMipmaps(*later);
 
     // The broken picture draws white and is not read, nor said, again.
     LogCapture log;
