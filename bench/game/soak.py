@@ -15,10 +15,14 @@ run it falls (how much track and how many particles are alive, how long since
 the game last handed free memory back), which hides or fakes growth of the
 same size; the floor of each minute is what the game keeps.
 
-The figure that counts is the growth over the run's later part (everything
-after --settle seconds, by default the last 25 of 30 minutes): the last
-sample's floor less the first's, next to the least-squares slope of the floors
-over it; the same figures for the instant readings are reported beside them. The run
+Even the floors move by ten megabytes from minute to minute: a demo run's
+track, entities and particles live in the heap and are freed when it ends, and
+a minute holds two or three runs at different stages. So the figure that counts
+is the growth over the run's later part (everything after --settle seconds, by
+default the last 25 of 30 minutes) as the least-squares line through the
+floors gives it (its slope times the part's length): a leak raises that line,
+the swing does not. The last floor less the first, and the same figures for
+the instant readings, are reported beside it. The run
 fails when that growth is above --max-growth-mb, when the game printed error
 lines, when it ended early or stopped drawing, or when it did not end cleanly
 (exit code 0) when its window was closed.
@@ -150,14 +154,15 @@ def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=No
 
     later = [s for s in report["samples"] if settled(s)]
     if len(later) >= 2:
-        report["growth_mb"] = later[-1]["floor_mb"] - later[0]["floor_mb"]
-        report["slope_mb_per_minute"] = 60.0 * slope([(s["second"], s["floor_mb"]) for s in later])
-        report["instant_growth_mb"] = later[-1]["rss_mb"] - later[0]["rss_mb"]
-        report["instant_slope_mb_per_minute"] = 60.0 * slope([(s["second"], s["rss_mb"]) for s in later])
         report["window_seconds"] = later[-1]["second"] - later[0]["second"]
+        report["slope_mb_per_minute"] = 60.0 * slope([(s["second"], s["floor_mb"]) for s in later])
+        report["growth_mb"] = report["slope_mb_per_minute"] * report["window_seconds"] / 60.0
+        report["floor_difference_mb"] = later[-1]["floor_mb"] - later[0]["floor_mb"]
+        report["instant_slope_mb_per_minute"] = 60.0 * slope([(s["second"], s["rss_mb"]) for s in later])
+        report["instant_difference_mb"] = later[-1]["rss_mb"] - later[0]["rss_mb"]
         if report["growth_mb"] > max_growth_mb:
             report["problems"].append(
-                "resident memory (floor) grew %.1f MB from %.0f s to %.0f s (bound %.1f MB)"
+                "resident memory (the floors' line) grew %.1f MB from %.0f s to %.0f s (bound %.1f MB)"
                 % (report["growth_mb"], later[0]["second"], later[-1]["second"], max_growth_mb))
     elif not report["problems"]:
         report["problems"].append("too few samples after %.0f s to measure growth" % settle)
@@ -194,11 +199,12 @@ def main():
     passed, report = soak(binary, data, seconds, options.every, settle, (width, height),
                           options.max_growth_mb, options.artifacts, probe=options.probe)
     if "growth_mb" in report:
-        print("growth over the last %.1f minutes: %+.2f MB by the floors (least-squares %+.3f MB "
-              "per minute); %+.2f MB by the instant readings (%+.3f MB per minute)"
+        print("growth over the last %.1f minutes: %+.2f MB by the line through the floors "
+              "(%+.3f MB per minute); last floor less the first %+.2f MB; instant readings: "
+              "line %+.3f MB per minute, last less the first %+.2f MB"
               % (report["window_seconds"] / 60.0, report["growth_mb"],
-                 report["slope_mb_per_minute"], report["instant_growth_mb"],
-                 report["instant_slope_mb_per_minute"]))
+                 report["slope_mb_per_minute"], report["floor_difference_mb"],
+                 report["instant_slope_mb_per_minute"], report["instant_difference_mb"]))
         print("floors each sample (MB): " + " ".join(
             "%.0f:%.1f" % (s["second"] / 60.0, s["floor_mb"]) for s in report["samples"]))
     print("error lines: %d" % len(report["errors"]))
