@@ -2,7 +2,6 @@
 
 #include "Combo/ComboManager.h"
 #include "Keyboard.h"
-#include "Kit/OpenGL/PendingPictures.h"
 #include "Kit/Scene/Camera.h"
 #include "Kit/Utils/Log.h"
 #include "Scene/ControlAutoPilot.h"
@@ -110,9 +109,6 @@ void TorunaStateGame::reset()
 
 void TorunaStateGame::activate()
 {
-    // The run's pictures that were left unread for the menu are made before
-    // its passes first draw (wiring them below): none is made in a frame.
-    Kit::OpenGL::PendingPictures::realiseAll();
     mActive = true;
     wii()->setSteering(true, setting("PLAYER_WiiMotionSensing"));
     mFrontend->showHud();

@@ -69,9 +69,9 @@ namespace {
 unsigned screenSetting(const char* key) { return Settings<unsigned int>::the()->get(key); }
 
 // The pictures still pending, decoding on worker threads; null when none is.
-// They are all taken right after the run is set up: the budget lets every
-// one of the game's pictures (about 17 MB with their mipmaps) be decoded by
-// then, so that making them is only their upload.
+// The budget lets every one of the game's pictures (about 17 MB with their
+// mipmaps) be decoded ahead while the run is set up: none waits for another
+// to be taken first.
 std::unique_ptr<Kit::OpenGL::PicturePrefetch> decodePendingPictures()
 {
     const std::vector<std::string> files = Kit::OpenGL::PendingPictures::files();
@@ -249,7 +249,8 @@ void TorunaStateManager::setResumeGameVisible(bool visible)
 
 void TorunaStateManager::restartGame(bool switchToGame, bool balancing, bool demo)
 {
-    // Decoded while the run is set up, made before its first frame.
+    // Decoded while the run is set up and its programs compile; made as the
+    // wiring draw binds them, and the rest here, before the first frame.
     std::unique_ptr<Kit::OpenGL::PicturePrefetch> pictures = decodePendingPictures();
     setUpRun(switchToGame, balancing, demo);
     realisePendingPictures(std::move(pictures));

@@ -55,10 +55,10 @@ public:
     // A new run on a fresh scene: optionally with randomised tuning values,
     // switched to (reset) and in demo mode, in that order. The pictures still
     // pending (Kit::OpenGL::PendingPictures), on the first start those of the
-    // whole run, start decoding on worker threads as it begins, while the
-    // scene is made; the game state makes them all as it is activated, before
-    // the run's passes first draw, and anything left is made before this
-    // returns: no frame of the run reads a picture.
+    // whole run, start decoding on worker threads as it begins. Those the
+    // passes draw with while the game state wires them up (compiling the
+    // programs of play) are made as they are bound, from their decodes; the
+    // rest are made before this returns: no frame of the run reads a picture.
     void restartGame(bool switchToGame, bool balancing, bool demo) override;
 
     // Re-allocates the pool at GFX_ScreenWidth x GFX_ScreenHeight, gives the

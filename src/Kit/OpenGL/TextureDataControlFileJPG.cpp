@@ -45,8 +45,7 @@ bool TextureDataControlFileJPG::load(std::shared_ptr<TextureData>& data, std::st
         problem = "Loading image " + mFullFilePath + " has failed!";
         return false;
     }
-    // OpenGL starts with the bottom row.
-    QImage rgba = image.convertToFormat(QImage::Format_RGBA8888).mirrored();
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
 
     if (!data)
         data = std::make_shared<TextureData>();
@@ -57,8 +56,10 @@ bool TextureDataControlFileJPG::load(std::shared_ptr<TextureData>& data, std::st
     data->type = GL_UNSIGNED_BYTE;
     const std::size_t rowBytes = std::size_t(rgba.width()) * 4;
     data->data.resize(rowBytes * std::size_t(rgba.height()));
+    // OpenGL starts with the bottom row: the rows go in turned over.
     for (int y = 0; y < rgba.height(); ++y)
-        std::memcpy(data->data.data() + rowBytes * std::size_t(y), rgba.constScanLine(y), rowBytes);
+        std::memcpy(data->data.data() + rowBytes * std::size_t(rgba.height() - 1 - y), rgba.constScanLine(y),
+                    rowBytes);
     return true;
 }
 
