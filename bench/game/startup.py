@@ -9,7 +9,8 @@ and measures, from the moment the process is started:
   - menu:     the main menu (its sky background) is on screen,
 the processor time the game used until the menu (menu_cpu, all threads), the
 time from Enter ("Start New Game") to the run's first picture (run_start: the
-programs of play are compiled then, a long freeze on a first start), and
+programs of play are compiled then, a long freeze on a first start, and the
+pictures only a run draws are decoded and made), and
 the peak resident memory (VmHWM) after some seconds in the menu, split into
 the game's own memory (RssAnon) and mapped files such as the libraries
 (RssFile), and after some seconds of a run started with Enter ("Start New

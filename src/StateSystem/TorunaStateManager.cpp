@@ -85,13 +85,14 @@ std::unique_ptr<Kit::OpenGL::PicturePrefetch> decodePendingPictures()
 // Makes every pending picture, taking what the prefetch decoded.
 void realisePendingPictures(std::unique_ptr<Kit::OpenGL::PicturePrefetch> prefetch)
 {
-    const std::size_t made = Kit::OpenGL::PendingPictures::realiseAll();
+    const std::size_t left = Kit::OpenGL::PendingPictures::realiseAll();
     if (!prefetch)
         return;
     const Kit::OpenGL::PicturePrefetch::Statistics figures = prefetch->statistics();
-    Kit::Utils::debug() << "Run start: " << made << " pictures made, " << figures.taken << " of "
-                        << figures.requested << " decoded ahead, " << figures.takenBeforeDecoding
-                        << " wanted before their turn" << std::endl;
+    Kit::Utils::debug() << "Run start: " << figures.taken << " of " << figures.requested
+                        << " pictures decoded ahead, " << figures.takenBeforeDecoding
+                        << " wanted before their turn, " << left << " not drawn while the passes were wired"
+                        << std::endl;
 }
 
 void fitCamera(const std::shared_ptr<Scene>& scene)
