@@ -86,6 +86,9 @@ MainGLFWWindow::MainGLFWWindow()
     shell.restart = [this] { running = false; };
     stateManager = std::make_unique<TorunaStateManager>(keyboard, mouse, std::move(shell));
     endPicturePrefetch();
+    // The loading picture was shown once, while all of the above was made; its
+    // texture (a screen-sized picture) is not wanted again.
+    mLoadingScreen.reset();
 }
 
 void MainGLFWWindow::endPicturePrefetch()
