@@ -24,7 +24,7 @@
 
 namespace {
 
-// Letters kept for the name entry between two frames; a name has nine.
+// Letters kept for the name entry between two frames; a name has seven.
 constexpr std::size_t kMaxPendingCharacters = 16;
 
 MainGLFWWindow* owner(GLFWwindow* window)
