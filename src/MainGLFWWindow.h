@@ -42,6 +42,8 @@ public:
 
     void paintGL();
     void setFPSToWindowTitle();
+    // Stores the new size in GFX_ScreenWidth and GFX_ScreenHeight and moves the
+    // cursor anchor; the screen-sized textures follow once, at the next frame.
     void resizeGL(int width, int height);
     void keyInterpreter(int key, int scancode, int action);
     void mouseButtonInterpreter(int button, int action);
@@ -114,5 +116,8 @@ private:
     const void* mSettledState = nullptr;
     bool mCallbacksInstalled = false;
     bool mRefreshRequested = false;
+    // The window changed size since the last frame: the next frame re-allocates
+    // the screen-sized textures at the size stored last.
+    bool mTexturesResizePending = false;
     int mFrameCount = 0;
 };

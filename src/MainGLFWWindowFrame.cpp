@@ -93,6 +93,13 @@ void MainGLFWWindow::frame()
     frameTime(frameTimer.elapsed(), fixedStepMode, sleepMicroseconds);
     if (sleepMicroseconds > 0)
         usleep(sleepMicroseconds);
+    // The window's size settled since the last frame: the screen-sized
+    // textures follow its latest size once, however many sizes came between.
+    if (mTexturesResizePending) {
+        mTexturesResizePending = false;
+        if (stateManager)
+            stateManager->resizeDeferredTextures();
+    }
     frameSeconds = frameTime(frameTimer.restart(), fixedStepMode, sleepMicroseconds);
     if (stateManager)
         stateManager->update(frameSeconds);
@@ -163,8 +170,10 @@ void MainGLFWWindow::resizeGL(int width, int height)
     glfwGetCursorPos(mWindow, &x, &y);
     lastMouseX = static_cast<int>(x + width * 0.5);
     lastMouseY = static_cast<int>(y + height * 0.5);
-    if (stateManager)
-        stateManager->resizeDeferredTextures();
+    // Re-allocating every screen-sized texture takes long; a window being
+    // dragged to size reports many sizes between two frames, and only the
+    // last one counts. The next frame does it, before it draws.
+    mTexturesResizePending = true;
 }
 
 void MainGLFWWindow::keyInterpreter(int key, int scancode, int action)

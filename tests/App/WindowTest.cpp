@@ -243,6 +243,58 @@ TEST_F(WindowTest, ResizeStoresTheNewSize)
     EXPECT_EQ(Settings<unsigned int>::the()->get("GFX_ScreenHeight"), 600u);
 }
 
+namespace {
+
+// Notes the size at which the window asks for the screen-sized textures.
+class ResizeCountingStateManager : public StateManager
+{
+public:
+    using StateManager::StateManager;
+    void createSettings() override {}
+    void createRenderers() override {}
+    void createScenes() override {}
+    void createStates() override {}
+    void createDeferredTextures() override {}
+    void restartGame(bool, bool, bool) override {}
+    void resizeDeferredTextures() override
+    {
+        sizes.emplace_back(Settings<unsigned int>::the()->get("GFX_ScreenWidth"),
+                           Settings<unsigned int>::the()->get("GFX_ScreenHeight"));
+    }
+    std::vector<std::pair<unsigned, unsigned>> sizes;
+};
+
+} // namespace
+
+TEST_F(WindowTest, ABurstOfResizesReallocatesTheTexturesOnceAtTheNextFrame)
+{
+    window->paintGL();
+    auto counting = std::make_unique<ResizeCountingStateManager>(window->keyboard, window->mouse);
+    ResizeCountingStateManager* manager = counting.get();
+    window->stateManager = std::move(counting);
+
+    // A window dragged to size: many sizes between two frames.
+    for (int i = 0; i < 200; ++i)
+        window->resizeGL(300 + i, 200 + i / 2);
+    EXPECT_TRUE(manager->sizes.empty()) << "every size re-allocated the textures at once";
+    window->paintGL();
+    using Sizes = std::vector<std::pair<unsigned, unsigned>>;
+    EXPECT_EQ(manager->sizes, (Sizes{{499u, 299u}})) << "once, at the latest size";
+    window->paintGL();
+    EXPECT_EQ(manager->sizes.size(), 1u) << "a frame without a new size re-allocates nothing";
+
+    window->resizeGL(640, 480);
+    window->resizeGL(800, 600);
+    window->paintGL();
+    EXPECT_EQ(manager->sizes, (Sizes{{499u, 299u}, {800u, 600u}}));
+
+    // A size reported after the quit is dropped with the frames.
+    window->resizeGL(1024, 768);
+    window->closefunction();
+    window->paintGL();
+    EXPECT_EQ(manager->sizes.size(), 2u);
+}
+
 // The real window started in a copy of the game's data (the game writes the
 // models' tangent files beside them), so the loading screen, the whole game
 // and what the test asks for are loaded.
