@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +35,56 @@ bool startsWithIgnoringCase(const std::string& text, const std::string& prefix)
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(),
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// What the per-user file holds for the base URL.
+struct UrlFile
+{
+    enum class Kind
+    {
+        Missing,    // no file (or one that cannot be opened): the default counts
+        NotAFile,   // a FIFO, a device, a folder ...: never read
+        Read,
+    };
+    Kind kind = Kind::Missing;
+    std::string start; // the first bytes, at most kLongestLine + 1
+};
+
+// Reads the start of the file without ever waiting: a FIFO (or a device) put in
+// its place would block the main thread in open() or read(), so only a regular
+// file is read; it is opened without waiting and checked again once open.
+UrlFile readUrlFile(const std::string& path)
+{
+    UrlFile file;
+    struct stat status{};
+    if (::stat(path.c_str(), &status) != 0)
+        return file;
+    if (!S_ISREG(status.st_mode)) {
+        file.kind = UrlFile::Kind::NotAFile;
+        return file;
+    }
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return file;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        file.kind = UrlFile::Kind::NotAFile;
+        return file;
+    }
+    file.kind = UrlFile::Kind::Read;
+    std::string text(kLongestLine + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(descriptor, text.data() + got, text.size() - got);
+        if (n > 0)
+            got += static_cast<std::size_t>(n);
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    ::close(descriptor);
+    text.resize(got);
+    file.start = std::move(text);
+    return file;
 }
 
 } // namespace
@@ -95,15 +149,14 @@ std::string HighscoreUrl::resolve()
     if (!s.defaultTaken) {
         const auto folder = UserFolder::path();
         const std::string path = folder ? *folder + "/highscore_url" : std::string();
-        std::ifstream file;
-        if (folder)
-            file.open(path);
-        if (file.is_open()) {
+        const UrlFile file = folder ? readUrlFile(path) : UrlFile{};
+        if (file.kind == UrlFile::Kind::NotAFile) {
+            Kit::Utils::error() << "getHighscoreURL: " << path
+                                << " is not a file; no highscore request is made" << std::endl;
+            s.url.clear();
+        } else if (file.kind == UrlFile::Kind::Read) {
             // A URL is short: a first line longer than this is refused as a whole.
-            std::string line(kLongestLine + 1, '\0');
-            file.read(line.data(), static_cast<std::streamsize>(line.size()));
-            line.resize(static_cast<std::size_t>(file.gcount()));
-            line = line.substr(0, line.find('\n'));
+            const std::string line = file.start.substr(0, file.start.find('\n'));
             if (line.find_first_not_of(" \t\r\n\v\f") == std::string::npos) {
                 s.url = defaultUrl();
             } else if (auto url = accept(line)) {

@@ -9,7 +9,9 @@
 // an empty line means the default. Once the file is found missing, the default of the
 // service file (HighscoreService) is taken for the rest of the run. Only http and
 // https URLs are used: any other line is logged and gives no base URL (empty), and
-// no request is made.
+// no request is made. Only a regular file is read: anything else of that name (a
+// FIFO, a device, a folder), which could keep the caller waiting, is logged and
+// gives no base URL either.
 class HighscoreUrl
 {
 public:

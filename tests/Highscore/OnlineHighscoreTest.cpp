@@ -22,7 +22,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
+#include <future>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -499,6 +502,70 @@ TEST_F(OnlineHighscoreTest, OnlyHttpAndHttpsUrlsAreUsed)
     OnlineHighscore::submitHighscore(5, "X", 1.0f, false);
     EXPECT_EQ(out.count("no highscore service, the score is not sent"), 1) << out.text();
     EXPECT_EQ(HighscoreWorkers::running(), 0u);
+}
+
+TEST_F(OnlineHighscoreTest, AnythingButAFileAtTheUrlFileIsRefusedWithoutWaiting)
+{
+    // Each of these, put where the URL file belongs, is refused with a log line:
+    // a FIFO would keep the main thread waiting in open() (nobody writes) or in
+    // read() (a writer holds it open and writes nothing).
+    const std::filesystem::path urlFile = folder() / "highscore_url";
+    const std::filesystem::path elsewhere = mHome / "fifo";
+    int heldWriter = -1;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(urlFile.c_str(), 0600), 0); }},
+        {"a FIFO a writer holds open",
+         [&] {
+             ASSERT_EQ(::mkfifo(urlFile.c_str(), 0600), 0);
+             heldWriter = ::open(urlFile.c_str(), O_RDWR | O_CLOEXEC);
+             ASSERT_GE(heldWriter, 0);
+         }},
+        {"a link to a FIFO",
+         [&] {
+             ASSERT_EQ(::mkfifo(elsewhere.c_str(), 0600), 0);
+             std::filesystem::create_symlink(elsewhere, urlFile);
+         }},
+        {"a folder", [&] { std::filesystem::create_directory(urlFile); }},
+        {"a device", [&] { std::filesystem::create_symlink("/dev/null", urlFile); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(urlFile);
+        std::filesystem::remove(elsewhere);
+        c.make();
+        HighscoreUrl::forget();
+        CapturedStdout out;
+        auto url = std::async(std::launch::async, [] { return getHighscoreURL(); });
+        const bool answered = url.wait_for(20s) == std::future_status::ready;
+        if (!answered) {
+            // Lets the waiting open() or read() come to an end, so that the test can.
+            const int unblock = ::open(urlFile.c_str(), O_RDWR | O_CLOEXEC);
+            if (unblock >= 0)
+                ::close(unblock);
+        }
+        if (heldWriter >= 0) {
+            ::close(heldWriter);
+            heldWriter = -1;
+        }
+        ASSERT_TRUE(answered) << "reading " << c.what << " at " << urlFile << " kept the caller waiting";
+        EXPECT_EQ(url.get(), "");
+        EXPECT_EQ(out.count("Error:   getHighscoreURL: " + urlFile.string() +
+                            " is not a file; no highscore request is made"),
+                  1)
+            << out.text();
+        askForAllAndSeeNothing();
+    }
+    EXPECT_EQ(mService->requests().size(), 0);
+
+    // A file in its place again: it counts at the next request.
+    std::filesystem::remove(urlFile);
+    pointAt(mService->baseUrl());
+    EXPECT_EQ(getHighscoreURL(), mService->baseUrl());
 }
 
 TEST_F(OnlineHighscoreTest, ShutdownEndsLookUpsAndWaitsForSubmissions)
