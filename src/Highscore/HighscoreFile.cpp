@@ -2,6 +2,7 @@
 
 #include "Highscore/HighscoreCheck.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <locale>
@@ -16,6 +17,11 @@ std::string HighscoreFile::format(const std::vector<HighscoreRecord>& records)
     }
     text += HighscoreCheck::of(records) + "\n";
     return text;
+}
+
+std::string HighscoreFile::storableName(const std::string& name)
+{
+    return name.substr(0, std::min(name.find('\0'), static_cast<std::size_t>(kMaxNameLength)));
 }
 
 HighscoreFile::Content HighscoreFile::parse(std::istream& stream)

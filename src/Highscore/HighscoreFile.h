@@ -40,6 +40,11 @@ public:
     // The file text of the records, in the order given.
     static std::string format(const std::vector<HighscoreRecord>& records);
 
+    // The part of the name that parse() reads back as written: up to its first
+    // NUL byte (the reader ends a name there), and at most kMaxNameLength bytes
+    // (the reader refuses a longer one, and with it the whole file).
+    static std::string storableName(const std::string& name);
+
     // Reads a file text. The reading stops at the first item that cannot be read;
     // anything but an intact file with a matching check line yields no records.
     // Memory grows only with what the text really holds.

@@ -14,6 +14,7 @@
 
 using Kit::Utils::debug;
 using Kit::Utils::error;
+using Kit::Utils::warning;
 
 std::unique_ptr<LocalHighscore> LocalHighscore::sInstance;
 
@@ -54,7 +55,8 @@ void LocalHighscore::destroy()
 void LocalHighscore::initialize(const std::string& fileName, int limit)
 {
     mFileName = fileName;
-    mLimit = limit;
+    // The reader takes no more records than this; a larger table could not be read back.
+    mLimit = std::min(limit, HighscoreFile::kMaxRecords);
     importFrom(fileName);
 }
 
@@ -63,7 +65,15 @@ bool LocalHighscore::insert(const HighscoreRecord& record)
     const bool hasRoom = static_cast<std::int64_t>(mRecords.size()) < mLimit;
     if (!hasRoom && (mRecords.empty() || record.score < mRecords.back().score))
         return false;
-    mRecords.push_back(record);
+    // Only what the file gives back is kept: a name the reader would refuse
+    // (or cut) would cost the whole table at the next start.
+    HighscoreRecord kept = record;
+    kept.name = HighscoreFile::storableName(record.name);
+    if (kept.name.size() != record.name.size())
+        warning() << "LocalHighscore: a name of " << record.name.size() << " bytes is kept as its first "
+                  << kept.name.size() << " bytes (the table file holds no NUL byte and at most "
+                  << HighscoreFile::kMaxNameLength << " bytes in a name)" << std::endl;
+    mRecords.push_back(std::move(kept));
     std::sort(mRecords.begin(), mRecords.end(), highscoreSort);
     if (static_cast<std::int64_t>(mRecords.size()) > mLimit)
         mRecords.pop_back();

@@ -21,13 +21,16 @@ public:
     // Deletes the instance; the next Instance() makes a fresh, empty table.
     static void destroy();
 
-    // Stores the file name (inside the per-user folder) and the limit, then reads the file.
+    // Stores the file name (inside the per-user folder) and the limit (at most the
+    // number of records the file reader takes), then reads the file.
     void initialize(const std::string& fileName, int limit);
 
     // Takes the record when the table is not full or its score is at least the
     // lowest one; the table is sorted and cut to the limit again (the new record may
     // be the one cut when it ties with the lowest). True when the record was taken;
-    // the file is written at once then.
+    // the file is written at once then. The name is kept as the file reads it back
+    // (HighscoreFile::storableName), with a warning when that cuts it, whoever
+    // passed it: the name entry, a script or a test.
     bool addHighscore(const HighscoreRecord& record);
 
     void clear();

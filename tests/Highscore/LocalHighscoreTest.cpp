@@ -1,6 +1,7 @@
 #include "Highscore/HighscoreCheck.h"
 #include "Highscore/HighscoreFile.h"
 #include "Highscore/LocalHighscore.h"
+#include "Kit/Utils/Log.h"
 #include "Settings/AttributeManager.h"
 
 #include "HighscoreTestSupport.h"
@@ -190,6 +191,55 @@ TEST_F(LocalHighscoreTest, NameLengthLimitAndNulInName)
     const std::vector<HighscoreRecord> cut = {{"AB", 1, 2}};
     std::istringstream withNul(std::string("1\n4 AB\0C\n1\n2\n", 13) + HighscoreCheck::of(cut) + "\n");
     EXPECT_EQ(HighscoreFile::parse(withNul).records, cut);
+}
+
+TEST_F(LocalHighscoreTest, ANameTheReaderWouldRefuseIsKeptAsTheFileGivesItBack)
+{
+    // Whoever passes the name (the name entry takes seven characters; a script or
+    // another caller may pass anything), the table written must read back whole.
+    Kit::Utils::muteChannels(false);
+    const std::string longest(HighscoreFile::kMaxNameLength, 'L');
+    struct Case
+    {
+        std::string name;
+        std::string kept;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {std::string(HighscoreFile::kMaxNameLength + 1, 'L'), longest, true},
+        {std::string(100000, 'L'), longest, true},
+        {std::string("AB\0C", 4), "AB", true},
+        {std::string("\0ACE", 4), "", true},
+        {std::string("AB\0", 3), "AB", true},
+        {std::string(5000, 'L') + std::string(1, '\0'), longest, true},
+        {longest, longest, false},
+        {"ACE", "ACE", false},
+        {"two\nlines ", "two\nlines ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        std::filesystem::remove(tableFile());
+        LocalHighscore* table = restart();
+        ASSERT_TRUE(table->addHighscore({"EARLIER", 10, 500}));
+        CapturedStdout out;
+        ASSERT_TRUE(table->addHighscore({c.name, 20, 1000}));
+        EXPECT_EQ(out.count("Warning: LocalHighscore: a name of " + std::to_string(c.name.size()) + " bytes is kept"),
+                  c.warned ? 1 : 0)
+            << out.text();
+        const std::vector<HighscoreRecord> expected = {{c.kept, 20, 1000}, {"EARLIER", 10, 500}};
+        EXPECT_EQ(table->records(), expected);
+
+        // The next start reads the whole table; nothing is moved aside.
+        CapturedStdout next;
+        EXPECT_EQ(restart()->records(), expected);
+        EXPECT_EQ(next.count("Error:"), 0) << next.text();
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{".highscore"});
+    }
+
+    // Nor can a table hold more records than the reader takes.
+    LocalHighscore::destroy();
+    LocalHighscore::Instance()->initialize(".highscore", HighscoreFile::kMaxRecords + 1);
+    EXPECT_EQ(LocalHighscore::Instance()->limit(), HighscoreFile::kMaxRecords);
 }
 
 TEST_F(LocalHighscoreTest, TableKeepsTheBestSixteenAndTakesTies)
