@@ -64,19 +64,28 @@ int torunaMain(int argc, char** argv)
     while (window->running)
         window->paintGL();
 
-    if (!failed && !window->quitRequested) {
+    const bool restart = !failed && !window->quitRequested;
+
+    // The game goes with its window; the game state writes the highscore table.
+    MainGLFWWindow::destroyInstance();
+    // Every file is written before anything is waited for: the settings now, not at
+    // the process's very end (a logout that ends the process then loses nothing).
+    // A start that never got its window changes none of the player's files.
+    if (failed)
+        discardAllSettingsStores();
+    else
+        endAllSettingsStores();
+    // A score still on its way gets a few seconds, then it is given up; it is in
+    // the local table. Only then is libcurl cleaned up.
+    OnlineHighscore::shutdown();
+
+    // The new instance waits for this one to end. It is started once no request
+    // runs any more: it would inherit the connection of one still running.
+    if (restart) {
         const auto restartArguments =
             commandLine.restartArguments(QCoreApplication::applicationPid());
         if (!Restart::startDetached(Restart::ownExecutable(), restartArguments))
             Kit::Utils::error() << "Could not restart the game." << std::endl;
     }
-
-    MainGLFWWindow::destroyInstance();
-    // With the window gone: a score still on its way may finish (bounded by the
-    // request time-out) before libcurl is cleaned up.
-    OnlineHighscore::shutdown();
-    // A start that never got its window changes none of the player's files.
-    if (failed)
-        discardAllSettingsStores();
     return failed ? 1 : 0;
 }

@@ -30,6 +30,7 @@ struct OnlineHighscore::Job
     HttpOptions options;
     // Which position or list request of the run this is (1, 2, ...).
     unsigned long request = 0;
+    bool submission = false;
 };
 
 namespace {
@@ -39,6 +40,11 @@ HttpOptions sOptions;
 bool sCurlReady = false;
 // Set at exit: position and list requests end at once.
 std::atomic<bool> sClosing{false};
+// Set at exit once a submission has had its time: it ends too.
+std::atomic<bool> sGivingUp{false};
+// How long a request takes at most to notice that it is to end: libcurl asks at
+// least about once a second, also while nothing arrives.
+constexpr std::chrono::seconds kCancelNoticed{3};
 // The latest position and list requests (main thread only): the answer of an older
 // request that arrives after a newer one was made is dropped, so a slow reply never
 // replaces a newer one on the screen.
@@ -51,10 +57,13 @@ constexpr const char* kPositionPrefix = "Your Position: ";
 // Marks a worker finished when it goes out of scope, after everything else it held.
 struct WorkerScope
 {
-    WorkerScope() = default;
+    explicit WorkerScope(bool submission) : mSubmission(submission) {}
     WorkerScope(const WorkerScope&) = delete;
     WorkerScope& operator=(const WorkerScope&) = delete;
-    ~WorkerScope() { HighscoreWorkers::finished(); }
+    ~WorkerScope() { HighscoreWorkers::finished(mSubmission); }
+
+private:
+    bool mSubmission;
 };
 
 void setText(const std::string& name, const std::string& text)
@@ -97,6 +106,7 @@ std::string releaseQuery()
 void OnlineHighscore::initialize()
 {
     sClosing = false;
+    sGivingUp = false;
     if (sCurlReady)
         return;
     const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -108,10 +118,19 @@ void OnlineHighscore::initialize()
     sCurlReady = true;
 }
 
-bool OnlineHighscore::shutdown()
+bool OnlineHighscore::shutdown(std::chrono::milliseconds grace)
 {
     sClosing = true;
-    if (!HighscoreWorkers::waitAll(sOptions.totalTimeout + std::chrono::seconds(1))) {
+    // Only submissions are worth waiting for; each has had its score put in the
+    // local table before it was sent.
+    if (!HighscoreWorkers::waitForSubmissions(grace)) {
+        Kit::Utils::warning() << "OnlineHighscore::shutdown: " << HighscoreWorkers::runningSubmissions()
+                              << " score submission(s) not delivered within "
+                              << std::chrono::duration_cast<std::chrono::milliseconds>(grace).count()
+                              << " ms of the end; given up (the score is kept in the local table)" << std::endl;
+        sGivingUp = true;
+    }
+    if (!HighscoreWorkers::waitAll(kCancelNoticed)) {
         Kit::Utils::warning() << "OnlineHighscore::shutdown: " << HighscoreWorkers::running()
                               << " highscore requests still run; libcurl stays set up" << std::endl;
         return false;
@@ -141,14 +160,15 @@ void OnlineHighscore::start(void* (*worker)(void*), const std::string& url, std:
     job->url = url;
     job->body = std::move(body);
     job->options = sOptions;
-    // Only a submission is worth waiting for at exit.
-    job->options.cancel = worker == &OnlineHighscore::postData ? nullptr : &sClosing;
+    // Only a submission is worth waiting for at exit, and only for a while.
+    job->options.cancel = worker == &OnlineHighscore::postData ? &sGivingUp : &sClosing;
     job->request = request;
-    HighscoreWorkers::starting();
+    job->submission = worker == &OnlineHighscore::postData;
+    HighscoreWorkers::starting(job->submission);
     // The worker owns the job from here; when no thread starts, it is released here.
     ThreadHelper thread(worker, job.release(), [](void* unstarted) {
         std::unique_ptr<Job> dropped(static_cast<Job*>(unstarted));
-        HighscoreWorkers::finished();
+        HighscoreWorkers::finished(dropped->submission);
     });
 }
 
@@ -204,7 +224,7 @@ void OnlineHighscore::updateOnlineHighscore()
 
 void* OnlineHighscore::postData(void* argument)
 {
-    WorkerScope scope;
+    WorkerScope scope(true);
     const std::unique_ptr<Job> job(static_cast<Job*>(argument));
     const HttpReply reply = HttpRequest::post(job->url, job->body, job->options);
     if (!reply.ok)
@@ -214,7 +234,7 @@ void* OnlineHighscore::postData(void* argument)
 
 void* OnlineHighscore::getPosition(void* argument)
 {
-    WorkerScope scope;
+    WorkerScope scope(false);
     const std::unique_ptr<Job> job(static_cast<Job*>(argument));
     const HttpReply reply = HttpRequest::get(job->url, job->options);
     std::string text = kPositionPrefix;
@@ -231,7 +251,7 @@ void* OnlineHighscore::getPosition(void* argument)
 
 void* OnlineHighscore::getData(void* argument)
 {
-    WorkerScope scope;
+    WorkerScope scope(false);
     const std::unique_ptr<Job> job(static_cast<Job*>(argument));
     const HttpReply reply = HttpRequest::get(job->url, job->options);
     std::optional<std::vector<std::string>> lines;

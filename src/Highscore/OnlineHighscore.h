@@ -21,10 +21,15 @@ public:
     // requests also make sure of it).
     static void initialize();
 
-    // At exit, on the main thread: ends the position and list requests still
-    // running, waits for the submissions (at most the total time-out and a second),
-    // then cleans libcurl up. False when a worker still ran; libcurl stays set up then.
-    static bool shutdown();
+    // How long the end of the program gives a score submission still on its way.
+    static constexpr std::chrono::milliseconds kExitGrace{3000};
+
+    // At exit, on the main thread, once every file is written: ends the position and
+    // list requests still running at once and gives a submission still on its way
+    // `grace` to be delivered; then it is given up, with a warning that the score was
+    // not delivered (it is in the local table). Cleans libcurl up when no request
+    // runs any more. False when a worker still ran; libcurl stays set up then.
+    static bool shutdown(std::chrono::milliseconds grace = kExitGrace);
 
     // Posts the run to the service's base URL.
     static void submitHighscore(std::uint32_t score, std::string name, float seconds, bool cheater);

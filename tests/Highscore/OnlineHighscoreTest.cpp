@@ -568,23 +568,40 @@ TEST_F(OnlineHighscoreTest, AnythingButAFileAtTheUrlFileIsRefusedWithoutWaiting)
     EXPECT_EQ(getHighscoreURL(), mService->baseUrl());
 }
 
-TEST_F(OnlineHighscoreTest, ShutdownEndsLookUpsAndWaitsForSubmissions)
+TEST_F(OnlineHighscoreTest, ShutdownEndsLookUpsAndGivesSubmissionsAWhile)
 {
-    // Lookups notice the end within about a second; the submission's time-out is longer.
-    OnlineHighscore::setTimeouts(500ms, 3000ms);
+    // A submission within its time at the end is delivered.
+    OnlineHighscore::setTimeouts(500ms, 60000ms);
+    mService->setMode("slow", 0.3);
+    {
+        CapturedStdout out;
+        OnlineHighscore::submitHighscore(1, "X", 1.0f, false);
+        EXPECT_TRUE(OnlineHighscore::shutdown(60s));
+        EXPECT_EQ(HighscoreWorkers::running(), 0u);
+        MainThreadQueue::runPending();
+        EXPECT_EQ(out.count("Warning: OnlineHighscore::"), 0) << out.text();
+        EXPECT_EQ(mService->requests().size(), 1);
+    }
+
+    // A service that never answers: the position and list requests end at once; the
+    // submission, whose own time-out is far off, is given up after its grace.
+    OnlineHighscore::initialize();
+    mService->clear();
     mService->setMode("hang");
     CapturedStdout out;
     OnlineHighscore::updateHighscorePosition(1);
     OnlineHighscore::updateOnlineHighscore();
     OnlineHighscore::submitHighscore(1, "X", 1.0f, false);
     EXPECT_EQ(HighscoreWorkers::running(), 3u);
-    // The position and list requests end at once; the submission runs into its
-    // time-out, which bounds the wait.
-    EXPECT_TRUE(OnlineHighscore::shutdown());
+    EXPECT_TRUE(OnlineHighscore::shutdown(200ms));
     EXPECT_EQ(HighscoreWorkers::running(), 0u);
+    EXPECT_EQ(out.count("Warning: OnlineHighscore::shutdown: 1 score submission(s) not delivered within 200 ms of "
+                        "the end; given up (the score is kept in the local table)"),
+              1)
+        << out.text();
     MainThreadQueue::runPending();
-    EXPECT_EQ(out.count("cancelled"), 2) << out.text();
-    EXPECT_EQ(out.count("OnlineHighscore::postData: the score was not sent: Operation timed out"), 1) << out.text();
+    EXPECT_EQ(out.count("cancelled"), 3) << out.text();
+    EXPECT_EQ(out.count("timed out"), 0) << out.text();
     EXPECT_EQ(text("FinalPositionText"), "Your Position: ");
 
     // A new start sets libcurl up again.

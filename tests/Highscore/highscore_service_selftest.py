@@ -5,6 +5,7 @@ import http.client
 import socket
 import subprocess
 import sys
+import time
 import urllib.error
 import urllib.request
 
@@ -23,6 +24,13 @@ def get(url, timeout=5):
             return reply.status, reply.read()
     except urllib.error.HTTPError as error:
         return error.code, error.read()
+
+
+def wait_for(condition, what, timeout=20):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        check(time.monotonic() < deadline, "timed out waiting for " + what)
+        time.sleep(0.05)
 
 
 def head_of(port, path):
@@ -73,9 +81,20 @@ with HighscoreService() as service:
             check(False, mode + " mode answered in time")
         except (socket.timeout, TimeoutError, urllib.error.URLError):
             pass
+    # A hanging request notes when its client gives up.
+    service.set_mode("hang")
+    before = len(service.requests())
+    connection = http.client.HTTPConnection("127.0.0.1", service.port, timeout=5)
+    connection.request("GET", "/toruna/highscore/?getposition=1")
+    wait_for(lambda: len(service.requests()) > before, "the hanging request")
+    check("closed" not in service.requests()[-1], "closed before the client closed")
+    gave_up = time.time()
+    connection.close()
+    wait_for(lambda: "closed" in service.requests()[-1], "the close of the hanging request")
+    check(service.requests()[-1]["closed"] >= gave_up, "closed at %r" % service.requests()[-1])
     service.set_mode("slow", 0.2)
     check(get(base + "?getposition=1") == (200, b"7"), "slow mode answers")
-    check(len(service.requests()) == 7, "every request recorded, faults included")
+    check(len(service.requests()) == 8, "every request recorded, faults included")
     port = service.port
 
 # Down: nothing listens any more.

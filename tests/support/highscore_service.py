@@ -6,7 +6,8 @@ requests under /toruna/highscore/ and records every one of them. Fault modes mak
 it misbehave the ways a real service or network can:
 
   normal    answers as the service does
-  hang      takes the request and never answers
+  hang      takes the request and never answers; the record of the request
+            gets "closed", the time the client gave up and closed the connection
   slow      answers normally after `delay` seconds (the answer as it was when
             the request arrived)
   drip      sends a header and then one byte of the body every `delay` seconds
@@ -37,6 +38,7 @@ until it is stopped (SIGTERM or SIGINT). From Python:
 import http.server
 import json
 import random
+import select
 import signal
 import sys
 import threading
@@ -90,12 +92,12 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         if parsed.path.startswith("/_control/"):
             self._control(parsed, body)
             return
-        service.record(method, parsed, body)
+        entry = service.record(method, parsed, body)
         # The answer is taken when the request arrives, however late it is sent.
         status, reply = self._answer(method, parsed)
         mode, delay = service.mode()
         if mode == "hang":
-            service.stopping.wait(HANG_LIMIT_SECONDS)
+            self._hang(entry)
             self.close_connection = True
             return
         if mode == "slow":
@@ -129,6 +131,22 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         if query.get("ingame") == "true":
             return 200, service.list.encode("latin-1")
         return 404, b"<html><body><h1>404 Not Found</h1></body></html>"
+
+    def _hang(self, entry):
+        """Answers nothing; notes when the client closes the connection."""
+        service = self.server.service
+        deadline = time.monotonic() + HANG_LIMIT_SECONDS
+        while not service.stopping.is_set() and time.monotonic() < deadline:
+            readable, _, _ = select.select([self.connection], [], [], 0.05)
+            if not readable:
+                continue
+            try:
+                data = self.connection.recv(4096)
+            except OSError:
+                data = b""
+            if not data:
+                service.note_closed(entry)
+                return
 
     def _huge(self, announce):
         size = 10 * 1024 * 1024
@@ -261,10 +279,15 @@ class HighscoreService:
         }
         with self._lock:
             self._records.append(entry)
+        return entry
+
+    def note_closed(self, entry):
+        with self._lock:
+            entry["closed"] = time.time()
 
     def requests(self):
         with self._lock:
-            return list(self._records)
+            return [dict(entry) for entry in self._records]
 
     def clear(self):
         with self._lock:
