@@ -112,9 +112,12 @@ def check_written_before(s, files, moment, what):
               % (what, name, written - moment))
 
 
+def given_up(s):
+    return [l for l in s.lines() if l.startswith("Warning:") and GIVEN_UP in l]
+
+
 def check_given_up(s, what):
-    check([l for l in s.lines() if l.startswith("Warning:") and GIVEN_UP in l],
-          "%s: no log line says the score was not delivered:\n%s" % (what, tail(s)))
+    check(given_up(s), "%s: no log line says the score was not delivered:\n%s" % (what, tail(s)))
 
 
 with HighscoreService() as service:
@@ -143,8 +146,9 @@ with HighscoreService() as service:
               % (gave_up - gone_at, ended - gone_at))
 
     # "Apply" in the options: the game starts itself again once this instance has ended.
-    # Getting there takes a while: the submission may have met its own time-out by
-    # then, and what is checked of the wait depends on whether it was still on its way.
+    # Getting there takes a while: the submission may meet its own time-out (15 s
+    # after it was sent) before or during the end, and what is checked of the wait
+    # depends on whether the game had to give it up.
     service.clear()
     with Session(args=["-debug"], name="apply", prepare=prepare(service)) as s:
         request = submission_in_flight(s, service)
@@ -163,12 +167,14 @@ with HighscoreService() as service:
             check(code == 0, "exit code %s:\n%s" % (code, tail(s)))
             # The connection ends with the old instance: the new one does not inherit it.
             gave_up = closed(service, request)
-            in_flight = gave_up > gone_at
-            if in_flight:
+            if given_up(s):
                 check_written_before(s, SETTINGS_FILES + [".highscore"], gave_up, "apply")
-                check_given_up(s, "apply")
                 check(gave_up - gone_at < WAIT_BOUND,
                       "the submission was given up %.1f s after the window's end" % (gave_up - gone_at))
+            else:
+                check(gave_up - request["time"] > 10,
+                      "the submission ended %.1f s after it was sent, and nothing says it was given up"
+                      % (gave_up - request["time"]))
             check(ended - gone_at < EXIT_BOUND,
                   "the old instance ended %.1f s after its window (the submission ended %.1f s after it)"
                   % (ended - gone_at, gave_up - gone_at))
