@@ -28,9 +28,9 @@ public:
     // Takes the record when the table is not full or its score is at least the
     // lowest one; the table is sorted and cut to the limit again (the new record may
     // be the one cut when it ties with the lowest). True when the record was taken;
-    // the file is written at once then. The name is kept as the file reads it back
-    // (HighscoreFile::storableName), with a warning when that cuts it, whoever
-    // passed it: the name entry, a script or a test.
+    // the file is written at once then. Whoever passed the name, it is kept as the
+    // file reads it back (HighscoreFile::storableName), with a warning when that
+    // cuts it.
     bool addHighscore(const HighscoreRecord& record);
 
     void clear();

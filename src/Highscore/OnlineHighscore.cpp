@@ -126,7 +126,7 @@ bool OnlineHighscore::shutdown(std::chrono::milliseconds grace)
     if (!HighscoreWorkers::waitForSubmissions(grace)) {
         Kit::Utils::warning() << "OnlineHighscore::shutdown: " << HighscoreWorkers::runningSubmissions()
                               << " score submission(s) not delivered within "
-                              << std::chrono::duration_cast<std::chrono::milliseconds>(grace).count()
+                              << grace.count()
                               << " ms of the end; given up (the score is kept in the local table)" << std::endl;
         sGivingUp = true;
     }
@@ -160,10 +160,10 @@ void OnlineHighscore::start(void* (*worker)(void*), const std::string& url, std:
     job->url = url;
     job->body = std::move(body);
     job->options = sOptions;
-    // Only a submission is worth waiting for at exit, and only for a while.
-    job->options.cancel = worker == &OnlineHighscore::postData ? &sGivingUp : &sClosing;
     job->request = request;
     job->submission = worker == &OnlineHighscore::postData;
+    // Only a submission is worth waiting for at exit, and only for a while.
+    job->options.cancel = job->submission ? &sGivingUp : &sClosing;
     HighscoreWorkers::starting(job->submission);
     // The worker owns the job from here; when no thread starts, it is released here.
     ThreadHelper thread(worker, job.release(), [](void* unstarted) {
