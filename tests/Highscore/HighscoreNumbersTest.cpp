@@ -18,7 +18,7 @@ constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
 TEST(HighscoreNumbers, FloatsBecomeWholeNumbersWithinTheTablesRange)
 {
     const float inf = std::numeric_limits<float>::infinity();
-    const float kTwoTo63 = std::ldexp(1.0f, 63);
+    const float twoTo63 = std::ldexp(1.0f, 63);
     struct Case {
         float value;
         std::int64_t whole;
@@ -30,9 +30,10 @@ TEST(HighscoreNumbers, FloatsBecomeWholeNumbersWithinTheTablesRange)
         {0.99f, 0},
         {-0.99f, 0},
         {16777216.0f, 16777216},
-        {kTwoTo63, kMost},                              // the first float beyond the range
-        {std::nextafter(kTwoTo63, 0.0f), kMost - (std::int64_t(1) << 39) + 1}, // the last one within it
-        {-kTwoTo63, kLeast},                            // within it
+        // 2^63, the first float beyond the range; the float below it; -2^63, within it.
+        {twoTo63, kMost},
+        {std::nextafter(twoTo63, 0.0f), kMost - (std::int64_t(1) << 39) + 1},
+        {-twoTo63, kLeast},
         {-1e19f, kLeast},
         {1e30f, kMost},
         {-1e30f, kLeast},
@@ -50,10 +51,8 @@ TEST(HighscoreNumbers, TheServiceTakesScoresFromZeroToTheUnsignedTop)
         std::int64_t score;
         std::uint32_t sent;
     };
-    const Case cases[] = {
-        {0, 0u},          {12, 12u}, {4294967295, 4294967295u}, {4294967296, 4294967295u}, {kMost, 4294967295u},
-        {-1, 0u},         {-5, 0u},  {kLeast, 0u},
-    };
+    const Case cases[] = {{0, 0u},   {12, 12u},         {4294967295, 4294967295u}, {4294967296, 4294967295u},
+                          {-1, 0u},  {-5, 0u},          {kMost, 4294967295u},      {kLeast, 0u}};
     for (const Case& c : cases)
         EXPECT_EQ(HighscoreNumbers::forService(c.score), c.sent) << c.score;
 }
