@@ -5,6 +5,7 @@
 #include "GPUProfiler.h"
 #include "GameFrontend/GameRenderChain.h"
 #include "GameFrontend/HudClearance.h"
+#include "Highscore/HighscoreNumbers.h"
 #include "Highscore/LocalHighscore.h"
 #include "Highscore/OnlineHighscore.h"
 #include "Kit/Scene/Camera.h"
@@ -101,7 +102,7 @@ void TorunaGameFrontend::showGameOverScreen()
 {
     std::uint32_t score = 0;
     if (mGame && mGame->getScene() && mGame->getScene()->mPlayer)
-        score = static_cast<std::uint32_t>(static_cast<std::int64_t>(mGame->getScene()->mPlayer->mScore));
+        score = HighscoreNumbers::forService(HighscoreNumbers::whole(mGame->getScene()->mPlayer->mScore));
     OnlineHighscore::updateHighscorePosition(score);
     mSubmitted = false;
     mGameOver.fitAbove(shipTop(), comboRowBottom());
@@ -191,10 +192,10 @@ void TorunaGameFrontend::submitHighscore(const std::string& name, float score, f
     mSubmitted = true;
     HighscoreRecord record;
     record.name = name;
-    record.seconds = static_cast<std::int64_t>(seconds);
-    record.score = static_cast<std::int64_t>(score);
+    record.seconds = HighscoreNumbers::whole(seconds);
+    record.score = HighscoreNumbers::whole(score);
     LocalHighscore::Instance()->addHighscore(record);
-    OnlineHighscore::submitHighscore(static_cast<std::uint32_t>(record.score), name, seconds, cheated);
+    OnlineHighscore::submitHighscore(HighscoreNumbers::forService(record.score), name, seconds, cheated);
 }
 
 void TorunaGameFrontend::saveLocalHighscores()

@@ -12,7 +12,6 @@
 #include "Kit/Scene/MatrixStack.h"
 #include "Scene/Player.h"
 #include "Scene/SceneGame.h"
-#include "Settings/Settings.h"
 #include "World/EntityLane.h"
 #include "World/EntityType.h"
 #include "World/Lane.h"
@@ -204,7 +203,9 @@ void RendererGame::renderColorContainer()
     Player& player = *mScene->mPlayer;
     const float aspect = camera.getAspectRatio();
     MatrixStack& stack = *MatrixStack::the();
-    const int containers = Settings<int>::the()->get("SCENE_MaxLaneColors");
+    // One container per colour bar of the ship: its count is SCENE_MaxLaneColors
+    // as the ship clamped it, never the raw setting.
+    const int containers = static_cast<int>(player.getBarCount());
     const auto count = [containers] { return containers; };
 
     const auto drawOne = [&](const std::shared_ptr<VertexArrayObject>& vao, int i, glm::vec3 size) {

@@ -280,7 +280,16 @@ float Player::changeScore(float d)
 {
     if (!mActive)
         return -1.0f;
-    mScore += d;
+    // The score goes into the highscore table and to the service as a whole
+    // number: a change that is not a number, or that leaves no finite score, is
+    // refused.
+    const float score = mScore + d;
+    if (!std::isfinite(score)) {
+        Kit::Utils::warning() << "Player::changeScore: a change of " << d << " to the score " << mScore
+                              << " leaves no finite score; the score stays" << std::endl;
+        return mScore;
+    }
+    mScore = score;
     publishScore();
     return mScore;
 }

@@ -74,7 +74,8 @@ public:
     float setSpeed(float v);
     float changeSpeed(float d);
 
-    // Adds to the score while the ship is active and returns it; -1 otherwise.
+    // Adds to the score while the ship is active and returns it; -1 otherwise. A
+    // change that leaves no finite score is refused with a warning.
     float changeScore(float d);
     float getScore() const { return mScore; }
 

@@ -7,6 +7,7 @@
 #include "Settings/OptionsFileName.h"
 #include "Settings/Resolution.h"
 #include "Settings/SettingKeyTypes.h"
+#include "Settings/SettingLimits.h"
 #include "Settings/ValueText.h"
 
 #include <cerrno>
@@ -71,6 +72,36 @@ bool existsUnreadable(const std::string& fileName)
     if (::stat(fileName.c_str(), &info) == 0)
         return true;
     return errno != ENOENT && errno != ENOTDIR;
+}
+
+// Applies the key's limits to a value read from a file: false when the value is
+// refused, else the value within them. `where` starts each warning.
+template <typename T>
+bool withinLimits(const std::string&, T&, const std::string&)
+{
+    return true;
+}
+
+template <>
+bool withinLimits<float>(const std::string& key, float& value, const std::string& where)
+{
+    const SettingLimits::Limits* limits = SettingLimits::of(key);
+    if (!limits)
+        return true;
+    if (limits->notPositive && !(value > 0.0f)) {
+        Kit::Utils::warning() << where << "\"" << key << "\" " << value << " " << limits->notPositive
+                              << "; the line is skipped." << std::endl;
+        return false;
+    }
+    if (value < limits->minimum || value > limits->maximum) {
+        const bool low = value < limits->minimum;
+        const float used = low ? limits->minimum : limits->maximum;
+        Kit::Utils::warning() << where << "\"" << key << "\" " << value << " is "
+                              << (low ? "below its lowest" : "above its highest") << " value; " << used
+                              << " is used." << std::endl;
+        value = used;
+    }
+    return true;
 }
 
 } // namespace
@@ -252,7 +283,10 @@ void Settings<T>::readSettings(std::istream& file, const std::string& fileName)
                                   << " holds a value of another type; the line is skipped." << std::endl;
             continue;
         }
-        findOrCreate(key)->attribute->set(*value);
+        T admitted = *value;
+        if (!withinLimits(key, admitted, where.str()))
+            continue;
+        findOrCreate(key)->attribute->set(admitted);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Settings/Enum.h"
 #include "Settings/Range.h"
+#include "Settings/SettingLimits.h"
 #include "Settings/Settings.h"
 
 #include <locale>
@@ -57,7 +58,9 @@ void registerSettingsTable()
     ints->registerSetting("GFX_ReflectionsStepLimit", 50);
     ints->registerSetting("GFX_TextureQuality", 1, textureQuality);
     ints->registerSetting("GFX_ReflectionQuality", 1, reflectionQuality);
-    auto speedRange = std::make_shared<Range<float>>(0.0f, 10000.0f, 1.0f);
+    // The range a settings file is held to.
+    const SettingLimits::Limits* speedLimits = SettingLimits::of("PLAYER_MaxSpeed");
+    auto speedRange = std::make_shared<Range<float>>(speedLimits->minimum, speedLimits->maximum, 1.0f);
     floats->registerSetting("PLAYER_MaxSpeed", 10000.0f, speedRange);
     bools->registerSetting("PLAYER_Pause", false, onOff);
 

@@ -22,6 +22,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -151,16 +152,39 @@ void TorunaStateGame::pauseGame()
 
 unsigned int TorunaStateGame::subStepCount(float t, float speed)
 {
+    // A warning for the first frame of each spell of odd frames, not for every frame.
+    static bool sWarnedNotFinite = false;
+    static bool sWarnedTooFast = false;
     const float way = t * speed;
-    if (!(way > 1.0f))
+    if (!std::isfinite(way)) {
+        if (!sWarnedNotFinite)
+            Kit::Utils::warning() << "Game: the frame of " << t << " s at speed " << speed
+                                  << " has no finite length of flight; the world moves in one step" << std::endl;
+        sWarnedNotFinite = true;
         return 1;
+    }
+    sWarnedNotFinite = false;
+    if (!(way > 1.0f)) {
+        sWarnedTooFast = false;
+        return 1;
+    }
+    if (way / static_cast<float>(kMaxSubSteps) > 1.0f) {
+        if (!sWarnedTooFast)
+            Kit::Utils::warning() << "Game: the frame of " << t << " s at speed " << speed << " would need more than "
+                                  << kMaxSubSteps << " sub-steps; it takes " << kMaxSubSteps
+                                  << " longer ones" << std::endl;
+        sWarnedTooFast = true;
+        return kMaxSubSteps;
+    }
+    sWarnedTooFast = false;
+    // Here 1 < way <= kMaxSubSteps: the conversion is defined.
     unsigned int n = static_cast<unsigned int>(way);
     if (n < 1)
         n = 1;
     // The float quotient decides, as for every n below.
     while (n > 1 && way / static_cast<float>(n - 1) <= 1.0f)
         --n;
-    while (way / static_cast<float>(n) > 1.0f)
+    while (n < kMaxSubSteps && way / static_cast<float>(n) > 1.0f)
         ++n;
     return n;
 }

@@ -93,8 +93,14 @@ public:
     // The name with the cursor slot in brackets, as the game-over screen shows it.
     std::string nameInputText() const;
 
+    // The most movement sub-steps one frame gets: as many as the longest frame
+    // (0.1 s) needs at the highest speed a settings file can give (10000).
+    static constexpr unsigned int kMaxSubSteps = 1000;
+
     // The number of movement sub-steps for a frame of t seconds at that speed:
-    // the smallest n >= 1 with t * speed / n <= 1.
+    // the smallest n >= 1 with t * speed / n <= 1, but at most kMaxSubSteps (a
+    // faster frame takes longer steps and says so once). A frame time or speed
+    // that is not a finite number gives one step and a warning.
     static unsigned int subStepCount(float t, float speed);
 
     // The Wii remote controller to steer and rumble (the process-wide one

@@ -1,6 +1,7 @@
 #include "FakeFont.h"
 #include "FindLabel.h"
 #include "GuiTestSupport.h"
+#include "HighscoreServiceProcess.h"
 #include "TempHome.h"
 
 #include "Font/String.h"
@@ -12,7 +13,10 @@
 #include "GameFrontend/GameOverScreen.h"
 #include "GameFrontend/GameRenderChain.h"
 #include "GameFrontend/TorunaGameFrontend.h"
+#include "Highscore/HighscoreUrl.h"
 #include "Highscore/LocalHighscore.h"
+#include "Highscore/OnlineHighscore.h"
+#include "Kit/Utils/Log.h"
 #include "Settings/AttributeManager.h"
 #include "Settings/MainThreadQueue.h"
 #include "Settings/PlusConverter.h"
@@ -20,9 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -228,6 +235,63 @@ TEST_F(GameFrontendTest, FinishedRunIsStoredAtOnceAndOnlyOnce)
     LocalHighscore::destroy();
     TorunaGameFrontend again;
     EXPECT_EQ(LocalHighscore::Instance()->records().size(), 2u);
+}
+
+// A run's score reaches the table and the service as whole numbers within their
+// ranges: a negative score is 0 for the service, not four billion; a score beyond
+// a range is its nearest end, never a wrapped or undefined number.
+TEST_F(GameFrontendTest, ScoresReachTheTableAndTheServiceWithinTheirRanges)
+{
+    Kit::Utils::muteChannels(true);
+    HighscoreServiceProcess service;
+    ASSERT_TRUE(service.running());
+    std::filesystem::create_directories(home.path() / ".toruna");
+    std::ofstream(home.path() / ".toruna" / "highscore_url") << service.baseUrl() << "\n";
+    HighscoreUrl::forget();
+    OnlineHighscore::initialize();
+    OnlineHighscore::setTimeouts(std::chrono::milliseconds(500), std::chrono::milliseconds(5000));
+
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        float score;
+        float seconds;
+        std::int64_t stored;
+        std::int64_t storedSeconds;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {1234.9f, 61.7f, 1234, 61, "1234"},
+        {-5.5f, 2.0f, -5, 2, "0"},
+        {5e9f, 10.0f, 5000000000, 10, "4294967295"},
+        {1e30f, 1e30f, most, most, "4294967295"},
+        {-1e30f, 3.0f, least, 3, "0"},
+        {std::nanf(""), std::nanf(""), 0, 0, "0"},
+    };
+    TorunaGameFrontend frontend;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        LocalHighscore::Instance()->clear();
+        frontend.showGameOverScreen();
+        ASSERT_TRUE(OnlineHighscore::waitForWorkers(std::chrono::seconds(20)));
+        service.clear();
+        frontend.submitHighscore("C", c.score, c.seconds, false);
+        ASSERT_EQ(LocalHighscore::Instance()->records().size(), 1u);
+        EXPECT_EQ(LocalHighscore::Instance()->records().front().score, c.stored);
+        EXPECT_EQ(LocalHighscore::Instance()->records().front().seconds, c.storedSeconds);
+        ASSERT_TRUE(OnlineHighscore::waitForWorkers(std::chrono::seconds(20)));
+        MainThreadQueue::runPending();
+        const QJsonArray requests = service.requests();
+        ASSERT_EQ(requests.size(), 1);
+        std::string sent = "(none)";
+        for (const auto& [name, value] : formItems(requests.at(0).toObject()))
+            if (name == "score")
+                sent = value;
+        EXPECT_EQ(sent, c.sent);
+    }
+    LocalHighscore::Instance()->clear();
+    std::filesystem::remove(home.path() / ".toruna" / "highscore_url");
+    HighscoreUrl::forget();
 }
 
 TEST(ExtraFlareIntensity, StepsStayWithinTheirBand)

@@ -3,12 +3,15 @@
 // revival, the name entry, demo runs, balancing and the effect timers.
 #include "GameStateFixture.h"
 
+#include "CapturedStdout.h"
 #include "Kit/Scene/Camera.h"
+#include "Kit/Utils/Log.h"
 #include "Scene/ControlAutoPilot.h"
 #include "StatsCollector.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 using namespace GameStateTest;
 
@@ -45,6 +48,56 @@ TEST(GameSubSteps, SmallestCountThatKeepsEachStepWithinOneUnit)
             EXPECT_GT(c.t * c.speed / static_cast<float>(n - 1), 1.0f);
         }
     }
+}
+
+// A frame whose flight would need more steps than an unsigned count holds, or
+// whose length is not a number, once never ended: the count is bounded, and
+// odd input takes one step with a warning, said once for a spell of such frames.
+TEST(GameSubSteps, TheCountIsBoundedAndOddInputTakesOneStep)
+{
+    Kit::Utils::muteChannels(false);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr unsigned int top = TorunaStateGame::kMaxSubSteps;
+    const char* const tooFast = "sub-steps; it takes 1000 longer ones";
+    const char* const notFinite = "has no finite length of flight; the world moves in one step";
+    struct Case {
+        float t, speed;
+        unsigned int n;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {0.1f, 10000.0f, top, nullptr},       {0.1f, 10000.5f, top, tooFast}, {0.1f, 4.3e10f, top, tooFast},
+        {0.1f, 5e10f, top, tooFast},          {0.1f, 1e30f, top, tooFast},    {1.0f, 3e38f, top, tooFast},
+        {0.1f, inf, 1, notFinite},            {0.1f, -inf, 1, notFinite},     {0.1f, nan, 1, notFinite},
+        {nan, 10.0f, 1, notFinite},           {inf, 10.0f, 1, notFinite},     {10.0f, 3e38f, 1, notFinite},
+        {0.0f, inf, 1, notFinite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "t " << c.t << " speed " << c.speed);
+        TorunaStateGame::subStepCount(0.1f, 10.0f); // an ordinary frame ends any spell
+        TestSupport::CapturedStdout log;
+        EXPECT_EQ(TorunaStateGame::subStepCount(c.t, c.speed), c.n);
+        EXPECT_EQ(TorunaStateGame::subStepCount(c.t, c.speed), c.n);
+        if (c.warning) {
+            EXPECT_EQ(log.count(c.warning), 1) << log.text();
+        } else {
+            EXPECT_EQ(log.text(), "");
+        }
+    }
+}
+
+// A ship set faster than any frame can step through (the speed bound set that
+// high by the program itself) still gets its frame, in bounded steps.
+TEST_F(GameLifecycle, AShipTooFastForTheStepsStillGetsItsFrame)
+{
+    Kit::Utils::muteChannels(true);
+    Settings<float>::the()->set("PLAYER_MaxSpeed", 1e30f);
+    player->setSpeed(1e30f);
+    ASSERT_EQ(player->getSpeed(), 1e30f);
+    gameFrame(0.1f);
+    EXPECT_EQ(frontend->renders, 1);
+    Settings<float>::the()->set("PLAYER_MaxSpeed", 10000.0f);
 }
 
 TEST_F(GameLifecycle, ResetStartsARunAndActivatePlaysTheMusic)

@@ -132,6 +132,26 @@ TEST_F(LuaPlayerScripts, EdgeCasesOfThePlayerMembers)
         EXPECT_EQ(lua->run(script).value_or("(no error)"), expected) << script;
 }
 
+// A script cannot make the score a number the table and the service cannot take:
+// not a number, an infinity, or a change beyond the float range is refused with
+// a warning, and the script goes on with the score as it was.
+TEST_F(LuaPlayerScripts, AScoreChangeThatIsNotAFiniteNumberIsRefused)
+{
+    auto lua = withPlayer();
+    Kit::Utils::muteChannels(false);
+    player->reset();
+    player->changeScore(300.0f);
+    for (const char* change : {"0/0", "1/0", "-1/0", "math.huge", "1e300", "-1e300"}) {
+        SCOPED_TRACE(change);
+        CapturedStdout log;
+        const auto error = lua->run(std::string("score = player:changeScore(") + change + ")");
+        EXPECT_FALSE(error.has_value()) << error.value_or("");
+        EXPECT_EQ(lua->number("score"), 300.0);
+        EXPECT_EQ(player->getScore(), 300.0f);
+        EXPECT_EQ(log.count("Warning: Player::changeScore:"), 1) << log.text();
+    }
+}
+
 TEST_F(LuaPlayerScripts, CollisionRunnersHandTheirObjectsForOneCallOnly)
 {
     const std::string pickup = uniqueName("Pickup");

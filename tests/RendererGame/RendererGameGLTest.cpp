@@ -24,6 +24,7 @@
 #include "Kit/Resource/NameManager.h"
 #include "Kit/Scene/Camera.h"
 #include "Kit/Scene/MatrixStack.h"
+#include "Kit/Utils/Log.h"
 #include "Renderer/FullscreenTexturePool.h"
 #include "Renderer/ParticleHookup.h"
 #include "Renderer/ParticleSystem.h"
@@ -503,6 +504,36 @@ TEST_F(RendererGameGL, FewerLaneColoursThanContainersAndStrayDecalsAreDrawnSafel
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     scene->mEntities.pop_back();
     scene->mLaneColors = WorldScene::standardLaneColors();
+}
+
+// However many lane colours the settings file asks for, the containers are the
+// ship's bars, as many as it clamped the count to: the renderer never loops over
+// the raw setting (2147483647 once froze the first frame) and never asks for a
+// bar the ship does not have. (With fewer bars than the six lane colours the
+// lanes themselves ask for missing bars, so only the counts from six up tell.)
+TEST_F(RendererGameGL, TheContainersAreTheShipsBarsWhateverTheSettingSays)
+{
+    Kit::Utils::muteChannels(false);
+    struct Case {
+        int setting;
+        unsigned int bars;
+    };
+    const Case cases[] = {{6, 6}, {64, 64}, {65, 64}, {5000, 64}, {3, 3}, {0, 1}, {-4, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Settings<int>::the()->set("SCENE_MaxLaneColors", c.setting);
+        auto scene = makeScene();
+        ASSERT_EQ(scene->mPlayer->getBarCount(), c.bars);
+        auto renderer = makeRenderer(scene);
+        auto set = std::make_shared<TextureSet>();
+        TestSupport::CapturedStdout log;
+        renderer->render(set, 0.016f);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        if (c.bars >= scene->getLaneColors().size()) {
+            EXPECT_EQ(log.count("Player::getBar: _num out of range"), 0) << "a container asked for a missing bar";
+        }
+    }
+    Settings<int>::the()->set("SCENE_MaxLaneColors", 6);
 }
 
 TEST_F(RendererGameGL, MissingDataFilesLeaveEveryDrawSkippedWithoutACrash)

@@ -159,6 +159,33 @@ TEST_F(PlayerTest, ScoreChangesOnlyWhileActive)
     EXPECT_FLOAT_EQ(player->getScore(), 30.7f);
 }
 
+// The score goes into the highscore table and to the service as a whole number:
+// a change that is not a number, or that leaves no finite score, is refused with
+// a warning, and the score and its display stay as they were.
+TEST_F(PlayerTest, ScoreChangesThatLeaveNoFiniteScoreAreRefused)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float big = std::numeric_limits<float>::max();
+    struct Case {
+        float start;
+        float change;
+    };
+    const Case cases[] = {{120.0f, std::nanf("")}, {120.0f, inf}, {120.0f, -inf}, {big, big}, {-big, -big}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " + " << c.change);
+        player->reset();
+        ASSERT_EQ(player->changeScore(c.start), c.start);
+        const std::uint64_t shown = published<std::uint64_t>("Score");
+        TestSupport::CapturedStdout log;
+        EXPECT_EQ(player->changeScore(c.change), c.start);
+        EXPECT_EQ(player->getScore(), c.start);
+        EXPECT_EQ(published<std::uint64_t>("Score"), shown);
+        EXPECT_EQ(log.count("Warning: Player::changeScore:"), 1) << log.text();
+    }
+    // A finite change still counts after a refused one.
+    EXPECT_EQ(player->changeScore(big), 0.0f);
+}
+
 TEST_F(PlayerTest, ResetPutsTheShipOnTheMiddleLaneAndKeepsBlendAndDeathTimer)
 {
     player->mDelta = 0.4f;

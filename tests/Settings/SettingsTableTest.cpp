@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <variant>
 #include <vector>
 
@@ -207,4 +209,108 @@ TEST_F(SettingsTable, EveryRegisteredKeyIsKnownWithItsOwnStore)
     EXPECT_STREQ(SettingKeyTypes::typeTagOf("GFX_ScreenWidth"), "j");
     EXPECT_STREQ(SettingKeyTypes::typeTagOf("MODES_DEBUG_ACTIVE"), "b");
     EXPECT_EQ(SettingKeyTypes::typeTagOf("SomethingElse"), nullptr);
+}
+
+// A hand-edited settings file cannot give a key a value beyond its range, nor a
+// speed or acceleration that would leave the ship standing (a run that never
+// ends, a demo that never gives the menu back): each such line is clamped or
+// refused with a warning naming its file and line.
+TEST_F(SettingsTable, OutOfRangeFileValuesAreClampedOrRefusedWithTheirLine)
+{
+    Kit::Utils::muteChannels(false);
+    struct Case {
+        const char* line;    // the second line of settings.f
+        const char* warning; // the warning after its file and line, or null for none
+        float value;         // the key's value after the start
+    };
+    const Case cases[] = {
+        {"f PLAYER_MaxSpeed -1", "\"PLAYER_MaxSpeed\" -1 would keep the ship from ever moving; the line is skipped.",
+         10000.0f},
+        {"f PLAYER_MaxSpeed 0", "\"PLAYER_MaxSpeed\" 0 would keep the ship from ever moving; the line is skipped.",
+         10000.0f},
+        {"f PLAYER_MaxSpeed -0", "\"PLAYER_MaxSpeed\" -0 would keep the ship from ever moving; the line is skipped.",
+         10000.0f},
+        {"f PLAYER_MaxSpeed 1e30", "\"PLAYER_MaxSpeed\" 1e+30 is above its highest value; 10000 is used.", 10000.0f},
+        {"f PLAYER_MaxSpeed 10000.5", "\"PLAYER_MaxSpeed\" 10000.5 is above its highest value; 10000 is used.",
+         10000.0f},
+        {"f PLAYER_MaxSpeed 10000", nullptr, 10000.0f},
+        {"f PLAYER_MaxSpeed 0.5", nullptr, 0.5f},
+        {"f PLAYER_MaxSpeed 250", nullptr, 250.0f},
+        {"f PLAYER_Acceleration -1",
+         "\"PLAYER_Acceleration\" -1 would keep the ship from ever speeding up; the line is skipped.", 3.0f},
+        {"f PLAYER_Acceleration 0",
+         "\"PLAYER_Acceleration\" 0 would keep the ship from ever speeding up; the line is skipped.", 3.0f},
+        {"f PLAYER_Acceleration 1e-30", nullptr, 1e-30f},
+        {"f PLAYER_Acceleration 1e30", nullptr, 1e30f},
+        // Not numbers, as before: skipped, the default stays.
+        {"f PLAYER_MaxSpeed inf", "no readable value for \"PLAYER_MaxSpeed\"; the line is skipped.", 10000.0f},
+        {"f PLAYER_Acceleration nan", "no readable value for \"PLAYER_Acceleration\"; the line is skipped.", 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        forgetAllStores();
+        const std::string key = std::string(c.line).substr(2, std::string(c.line).find(' ', 2) - 2);
+        writeSettings("f", std::string("# edited by hand\n") + c.line + "\n");
+        std::string log;
+        {
+            CapturedStdout out;
+            registerSettingsTable();
+            log = out.text();
+        }
+        EXPECT_EQ(Settings<float>::the()->get(key), c.value);
+        const std::string where = "Warning: Settings: " + file("f").string() + ":2: ";
+        if (c.warning) {
+            EXPECT_NE(log.find(where + c.warning), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
+        }
+        // What the game keeps is what it writes back.
+        forgetAllStores();
+        std::ostringstream kept;
+        kept << "f " << key << " " << c.value << "\n";
+        EXPECT_NE(readFile(file("f")).find(kept.str()), std::string::npos) << readFile(file("f"));
+    }
+}
+
+// Every key the table gives a range holds the values a settings file gives it
+// to that range: a new ranged key cannot be forgotten by the reader.
+TEST_F(SettingsTable, EveryRangedKeyHoldsFileValuesToItsRange)
+{
+    Kit::Utils::muteChannels(false);
+    registerSettingsTable();
+    std::vector<std::pair<std::string, Range<float>>> ranged;
+    for (const Row& row : kTable) {
+        if (!std::holds_alternative<float>(row.defaultValue))
+            continue;
+        const auto descriptor = Settings<float>::the()->getSetting(row.key)->descriptorAttribute->value;
+        if (const auto range = std::dynamic_pointer_cast<Range<float>>(descriptor))
+            ranged.emplace_back(row.key, *range);
+    }
+    ASSERT_FALSE(ranged.empty());
+    for (const auto& [key, range] : ranged) {
+        SCOPED_TRACE(key);
+        const float fallback = std::get<float>(
+            std::find_if(std::begin(kTable), std::end(kTable), [&](const Row& r) { return r.key == key; })
+                ->defaultValue);
+        struct Probe {
+            float written;
+            std::vector<float> allowed; // clamped to the end, or refused for the default
+        };
+        const Probe probes[] = {{range.maximum * 2.0f + 1.0f, {range.maximum}},
+                                {range.minimum - 1.0f, {range.minimum, fallback}}};
+        for (const Probe& probe : probes) {
+            forgetAllStores();
+            std::ostringstream text;
+            text << "f " << key << " " << probe.written << "\n";
+            writeSettings("f", text.str());
+            CapturedStdout out;
+            registerSettingsTable();
+            const float value = Settings<float>::the()->get(key);
+            EXPECT_NE(std::find(probe.allowed.begin(), probe.allowed.end(), value), probe.allowed.end())
+                << probe.written << " gave " << value;
+            EXPECT_NE(out.text().find("Warning: Settings: " + file("f").string() + ":1: \"" + key + "\""),
+                      std::string::npos)
+                << out.text();
+        }
+    }
 }

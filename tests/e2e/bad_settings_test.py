@@ -1,11 +1,13 @@
 """Hand-edited settings files with damaged lines and an absurd resolution still
 open a usable window; a warning names the problem, and the repaired
-resolution is what the files keep."""
+resolution is what the files keep. Absurd play settings still give a run in
+which the ship flies."""
 
 import os
 
 from shell_e2e import check_loading_screen, quit_from_menu, wait_for_picture
 from e2e import Session, check
+from game_e2e import PATIENCE, check_sanitizers, main_menu, press_on, quit_by_menu, wait_screen
 
 # The display is 1280x1024: a larger window falls back too.
 CASES = [("0 0 8 8 8", "0x0"), ("100000 100000 8 8 8", "100000x100000"),
@@ -37,3 +39,39 @@ for resolution, shown in CASES:
         check(warnings, "no warning names the resolution %s:\n%s" % (shown, s.output()))
         kept = s.home_file(".toruna/settings.10Resolution").decode()
         check(kept == "10Resolution Resolution 640 480 8 8 8\n", "resolution file: %r" % kept)
+
+# Play settings that once froze the first frame of a run (2147483647 colour bars)
+# or kept the ship standing for good (a maximum speed of 0, an acceleration below
+# 0): the run starts, the ship flies and scores, every line is named, and the
+# game ends normally.
+PLAY_FILES = {
+    "settings.i": "i SCENE_MaxLaneColors 2147483647\n",
+    "settings.f": "f PLAYER_MaxSpeed 0\nf PLAYER_Acceleration -1\n",
+}
+
+
+def score(screen):
+    following = screen.after(" Score: ")
+    return int(following[0]) if following and following[0].isdigit() else None
+
+
+with Session(args=["-debug"], name="bad-play") as s:
+    folder = os.path.join(s.home, ".toruna")
+    os.makedirs(folder)
+    for name, text in PLAY_FILES.items():
+        with open(os.path.join(folder, name), "w") as f:
+            f.write(text)
+    s.wait_window("TORUNA")
+    wait_screen(s, main_menu, "the main menu")
+    press_on(s, "Return", lambda sc: score(sc) is not None, "the HUD of a run")
+    wait_screen(s, lambda sc: (score(sc) or 0) > 0, "a score from flying")
+    press_on(s, "Escape", main_menu, "the main menu")
+    quit_by_menu(s)
+    code = s.wait_exit(timeout=PATIENCE)
+    check(code == 0, "exit code %s:\n%s" % (code, s.output()[-4000:]))
+    for said in ['settings.f:1: "PLAYER_MaxSpeed" 0 would keep the ship from ever moving',
+                 'settings.f:2: "PLAYER_Acceleration" -1 would keep the ship from ever speeding up',
+                 "SCENE_MaxLaneColors 2147483647 is out of range; using 64 bars"]:
+        check(any(said in l for l in s.lines() if l.startswith("Warning: ")),
+              "no warning says %r:\n%s" % (said, s.output()[-4000:]))
+    check_sanitizers(s)
