@@ -41,28 +41,70 @@ endfunction()
 
 set(TORUNA_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
 
-# toruna_library(<target> FOLDER <folder below src> [SOURCES <files>...] [LINKS <targets>...])
+# toruna_publish_headers(<target> <folder below src, or empty> <headers relative to it>...)
 #
-# Builds every .cpp below src/<folder> (or only the listed SOURCES, relative to
-# the folder, where one folder holds more than one library) into a static library. Its headers are
-# published as "<folder>/<file>.h" through an include folder of its own, so a
-# library sees only the headers of the libraries it links: an include that goes
-# the wrong way through the architecture fails to compile.
+# Publishes exactly the given headers of the library, as "<folder>/<header>" (as
+# "<header>" when the folder is empty), through the library's own include folder:
+# one link per header, so a library never publishes the headers of another one that
+# shares its source folder. Links of headers that left the list go. Records the
+# published names in the target property TORUNA_HEADERS and the library in the global
+# property TORUNA_LIBRARIES (tests/Layering checks that nothing else is seen).
+function(toruna_publish_headers target folder)
+  set(inc ${TORUNA_INCLUDE_ROOT}/${target})
+  set(prefix "")
+  if(folder)
+    set(prefix ${folder}/)
+  endif()
+  # Build folders made before kept one link to the whole source folder.
+  if(folder AND IS_SYMLINK ${inc}/${folder})
+    file(REMOVE ${inc}/${folder})
+  endif()
+  file(MAKE_DIRECTORY ${inc})
+  set(published)
+  foreach(header ${ARGN})
+    list(APPEND published ${prefix}${header})
+    set(link ${inc}/${prefix}${header})
+    if(NOT IS_SYMLINK ${link})
+      get_filename_component(dir ${link} DIRECTORY)
+      file(MAKE_DIRECTORY ${dir})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${prefix}${header} ${link} SYMBOLIC)
+    endif()
+  endforeach()
+  file(GLOB_RECURSE present LIST_DIRECTORIES false RELATIVE ${inc} ${inc}/*)
+  foreach(name ${present})
+    if(NOT name IN_LIST published)
+      file(REMOVE ${inc}/${name})
+    endif()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY TORUNA_HEADERS ${published})
+  set_property(GLOBAL APPEND PROPERTY TORUNA_LIBRARIES ${target})
+endfunction()
+
+# toruna_library(<target> FOLDER <folder below src> [SOURCES <files>...] [HEADERS <files>...]
+#                [LINKS <targets>...])
+#
+# Builds every .cpp below src/<folder> (or only the listed SOURCES, relative to the
+# folder, where one folder holds more than one library) into a static library. Its
+# headers, every .h below the folder or only the listed HEADERS (relative to the folder;
+# a folder shared with another library names them), are published as
+# "<folder>/<file>.h" through an include folder of its own, so a library sees only the
+# headers of the libraries it links: an include that goes the wrong way through the
+# architecture fails to compile.
 function(toruna_library target)
-  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;HEADERS;LINKS" ${ARGN})
   set(src ${CMAKE_SOURCE_DIR}/src/${ARG_FOLDER})
   if(ARG_SOURCES)
     list(TRANSFORM ARG_SOURCES PREPEND ${src}/ OUTPUT_VARIABLE sources)
   else()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${src}/*.cpp)
   endif()
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${src}/*.h)
-  set(inc ${TORUNA_INCLUDE_ROOT}/${target})
-  get_filename_component(parent ${inc}/${ARG_FOLDER} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  if(NOT EXISTS ${inc}/${ARG_FOLDER})
-    file(CREATE_LINK ${src} ${inc}/${ARG_FOLDER} SYMBOLIC)
+  if(ARG_HEADERS)
+    set(names ${ARG_HEADERS})
+  else()
+    file(GLOB_RECURSE names CONFIGURE_DEPENDS RELATIVE ${src} ${src}/*.h)
   endif()
+  list(TRANSFORM names PREPEND ${src}/ OUTPUT_VARIABLE headers)
+  set(inc ${TORUNA_INCLUDE_ROOT}/${target})
   if(sources)
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${inc})
@@ -72,6 +114,7 @@ function(toruna_library target)
     target_include_directories(${target} INTERFACE ${inc})
     target_link_libraries(${target} INTERFACE ${ARG_LINKS})
   endif()
+  toruna_publish_headers(${target} ${ARG_FOLDER} ${names})
 endfunction()
 
 # toruna_library_files(<target> HEADERS <files below src>... SOURCES <files below src>... [LINKS ...])
@@ -81,17 +124,12 @@ endfunction()
 function(toruna_library_files target)
   cmake_parse_arguments(ARG "" "" "HEADERS;SOURCES;LINKS" ${ARGN})
   set(inc ${TORUNA_INCLUDE_ROOT}/${target})
-  file(MAKE_DIRECTORY ${inc})
-  foreach(h ${ARG_HEADERS})
-    if(NOT EXISTS ${inc}/${h})
-      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${h} ${inc}/${h} SYMBOLIC)
-    endif()
-  endforeach()
-  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/)
-  list(TRANSFORM ARG_HEADERS PREPEND ${CMAKE_SOURCE_DIR}/src/)
-  add_library(${target} STATIC ${ARG_SOURCES} ${ARG_HEADERS})
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/ OUTPUT_VARIABLE sources)
+  list(TRANSFORM ARG_HEADERS PREPEND ${CMAKE_SOURCE_DIR}/src/ OUTPUT_VARIABLE headers)
+  add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC ${inc})
   target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE toruna_flags)
+  toruna_publish_headers(${target} "" ${ARG_HEADERS})
 endfunction()
 
 # toruna_executable(<target> SOURCES <files>... LINKS <targets>...)

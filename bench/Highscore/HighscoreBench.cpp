@@ -80,7 +80,7 @@ static void SubmissionFormBody(benchmark::State& state)
     run.password = "abcdef";
     for (int i = 0; i < 40; ++i)
         run.profile += "Game-Entities" + std::to_string(i) + ": GPU 0.512 ms CPU 0.301 ms (calls 6000)\n";
-    run.statistics = "{";
+    run.statistics.push_back('{'); // an assignment of "{" draws a false warning from GCC 12 at -O2
     for (int i = 0; i < 60; ++i)
         run.statistics += "\"Stat" + std::to_string(i) + "\": " + std::to_string(i * 3.5) + ",";
     run.statistics += "\"Finished\": \"1\"}";

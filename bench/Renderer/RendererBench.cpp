@@ -275,7 +275,9 @@ int main(int argc, char** argv)
     }
 
     for (const Size& size : kSizes) {
-        const std::string suffix = "/" + std::to_string(size.width) + "x" + std::to_string(size.height);
+        // Appended piece by piece: GCC 12 warns wrongly of "literal" + std::string at -O2.
+        std::string suffix = "/";
+        suffix.append(std::to_string(size.width)).append("x").append(std::to_string(size.height));
         benchmark::RegisterBenchmark(("Screen" + suffix).c_str(), benchmarkPass<RendererScreen>, size)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();

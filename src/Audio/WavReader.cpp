@@ -155,6 +155,9 @@ std::optional<WavData> WavReader::read(std::istream& in, const std::string& name
     data.frequency = static_cast<int>(frequency);
 
     const std::uint64_t frameBytes = channels * bits / 8;
+    if (chunkSize > source.left())
+        Kit::Utils::warning() << name << ": the file ends inside its data chunk: " << source.left() << " of "
+                              << chunkSize << " bytes" << std::endl;
     std::uint64_t size = std::min<std::uint64_t>(chunkSize, source.left());
     size = std::min<std::uint64_t>(size, std::numeric_limits<int>::max());
     size -= size % frameBytes;

@@ -111,7 +111,10 @@ void LocalHighscore::updateLocalHighscore() const
     std::vector<std::string> lines;
     getHighscore(lines);
     for (std::size_t i = 0; i < 10; ++i) {
-        const std::string text = i < lines.size() ? " " + std::to_string(i + 1) + ". " + lines[i] : std::string();
+        // Appended piece by piece: GCC 12 warns wrongly of "literal" + std::string at -O2.
+        std::string text;
+        if (i < lines.size())
+            text.append(" ").append(std::to_string(i + 1)).append(". ").append(lines[i]);
         if (auto attribute = AttributeManager::get<std::string>("AttrLocalHighscoreText" + std::to_string(i)))
             attribute->set(text);
     }

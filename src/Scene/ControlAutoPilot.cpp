@@ -4,7 +4,6 @@
 #include "Scene/ControlPlayer.h"
 #include "Scene/Player.h"
 #include "Scene/SceneGame.h"
-#include "Settings/Settings.h"
 #include "World/CollisionDetection.h"
 #include "World/EntityLane.h"
 #include "World/EntityType.h"
@@ -122,8 +121,9 @@ void ControlAutoPilot::update(float dt, const std::shared_ptr<SceneGame>& scene)
         return;
 
     auto keyboard = std::make_shared<Keyboard>();
-    const int chosen = Settings<int>::the()->get("PLAYER_Controller");
-    const std::shared_ptr<ControlPlayer> control = scene->mPlayerControls[chosen == 1 ? 1 : chosen == 2 ? 2 : 0];
+    // The autopilot flies by pressing keys, so the keyboard control is the one
+    // that can follow it, whatever control PLAYER_Controller names.
+    const std::shared_ptr<ControlPlayer> control = scene->mPlayerControls[kKeyboardControl];
 
     keyboard->setKeyPressed(KEY_SPACE);
     const int leftAhead = blockerCloseby(scene, true, false);

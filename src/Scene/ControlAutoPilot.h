@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 class SceneGame;
@@ -7,8 +8,10 @@ class SceneGame;
 // Steers the ship in a demo run. About once per second it presses SPACE and
 // possibly LEFT or RIGHT on a keyboard of its own, chosen from three probes
 // for blockers ahead (left lane, right lane, own lane) and a random draw, and
-// runs the active player control once with that keyboard, without a second
-// forward step. In between, the game's ordinary sub-steps drive the control.
+// runs the keyboard control once with that keyboard, without a second forward
+// step, whatever control the setting PLAYER_Controller names (the game flies
+// a demo run with the keyboard control). In between, the game's ordinary
+// sub-steps drive the control.
 class ControlAutoPilot
 {
 public:
@@ -16,6 +19,8 @@ public:
     static constexpr int kNoBlocker = 1337;
     // A probe result above this is a free lane.
     static constexpr int kFreeLane = 30;
+    // The scene's control slot of the keyboard control.
+    static constexpr std::size_t kKeyboardControl = 0;
 
     static ControlAutoPilot* Instance();
     // Ends the process-wide autopilot (when the game state goes away).

@@ -64,11 +64,15 @@ ControlPlayer* TorunaStateGame::activeControl() const
 {
     if (!mScene)
         return nullptr;
+    const std::size_t keyboardSlot = ControlAutoPilot::kKeyboardControl;
+    // The autopilot presses keys: a demo run is flown with the keyboard control.
+    if (mDemoMode)
+        return mScene->mPlayerControls[keyboardSlot].get();
     const int picked = Settings<int>::the()->get("PLAYER_Controller");
-    const std::size_t slot = picked == 1 ? 1 : (picked == 2 ? 2 : 0);
+    const std::size_t slot = picked == 1 ? 1 : (picked == 2 ? 2 : keyboardSlot);
     if (ControlPlayer* control = mScene->mPlayerControls[slot].get())
         return control;
-    return mScene->mPlayerControls[0].get();
+    return mScene->mPlayerControls[keyboardSlot].get();
 }
 
 void TorunaStateGame::reset()

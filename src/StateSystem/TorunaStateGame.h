@@ -128,7 +128,9 @@ public:
 
 private:
     // The control picked by PLAYER_Controller; the empty third slot falls
-    // back to the keyboard control, which also serves the Wii remote.
+    // back to the keyboard control, which also serves the Wii remote. A demo
+    // run is flown with the keyboard control, which follows the autopilot's
+    // keys, whatever the setting.
     ControlPlayer* activeControl() const;
     WiiControllerSingleton* wii() const;
     void moveWorld(float t);

@@ -2,6 +2,7 @@
 
 #include "GUI/GuiButton.h"
 #include "GUI/GuiMenuScreen.h"
+#include "GUI/GuiObject.h"
 #include "Keyboard.h"
 #include "Scene/Wii/WiiControllerSingleton.h"
 #include "Settings/Settings.h"
@@ -45,8 +46,16 @@ void TorunaStateMainMenu::reset()
 void TorunaStateMainMenu::activate()
 {
     reset();
-    if (mResumeGameButton->mVisible)
-        mResumeGameButton->select(mMainScreen->getSelectedItem());
+    GUI::GuiObject* focused = mMainScreen->getSelectedItem();
+    if (mResumeGameButton->mVisible) {
+        mResumeGameButton->select(focused);
+    } else if (focused == nullptr || !focused->mVisible) {
+        // "Resume Game" had the focus when the run it resumed ended: the first
+        // visible button takes it, or no button would be lit and Enter would
+        // still press the hidden one.
+        if (!mMainScreen->mElements.empty())
+            mMainScreen->mElements.front()->select(focused);
+    }
 }
 
 void TorunaStateMainMenu::update(float seconds)

@@ -54,7 +54,8 @@ public:
     // Back to the main screen, the remote drives the menu with its buttons, the
     // music plays.
     void reset() override;
-    // As reset(); a visible "Resume Game" button takes the focus.
+    // As reset(); a visible "Resume Game" button takes the focus. A hidden
+    // one that holds it gives it to the first visible button.
     void activate() override;
     void deactivate() override {}
     // Idle timer (demo run), music, the frame, then Up, Down, Left, Right, Enter.

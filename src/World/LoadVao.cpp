@@ -1,5 +1,7 @@
 #include "World/LoadVao.h"
 
+#include "Kit/Base/FileHelpers.h"
+#include "Kit/Base/Settings.h"
 #include "Kit/OpenGL/ArrayBuffer.h"
 #include "Kit/OpenGL/ArrayBufferControlFile.h"
 #include "Kit/OpenGL/InitStaticFileTypes.h"
@@ -8,6 +10,9 @@
 #include "Kit/Resource/FileManager.h"
 #include "Kit/Utils/Log.h"
 #include "World/Tangentcreator.h"
+
+#include <set>
+#include <string>
 
 std::shared_ptr<Kit::OpenGL::VertexArrayObject> loadVao(const char* fileName,
                                                         std::shared_ptr<Kit::OpenGL::LocationMappings> mappings)
@@ -23,18 +28,46 @@ std::shared_ptr<Kit::OpenGL::VertexArrayObject> loadVao(const char* fileName,
     std::shared_ptr<ArrayBuffer> model = buffers->get(ArrayBufferControlFile(fileName));
     if (!model)
         return nullptr;
+
+    // The tangents must line up one to one with the model's vertices, or the
+    // GPU reads past the end of the tangent buffer: a file that does not fit
+    // is made again from the model, as a missing one is. A model whose tangents
+    // do not fit even then is refused, and said so once while it stays the same.
+    static std::set<std::string> refused;
+    const std::string modelState = fileName + '\n' +
+                                   std::to_string(Kit::Base::FileHelpers::getFileModificationTime(
+                                       Kit::Base::Settings::the()->getFullGeometryPath() + fileName));
+    if (refused.count(modelState) != 0)
+        return nullptr;
     const std::string tangentFileName = Tangentcreator::the()->getTangentFileName(fileName);
-    std::shared_ptr<ArrayBuffer> tangents;
-    if (!tangentFileName.empty())
-        tangents = buffers->get(ArrayBufferControlFile(tangentFileName).firstAttributeName("aTangent"));
+    const auto loadTangents = [&tangentFileName, &buffers] {
+        if (tangentFileName.empty())
+            return std::shared_ptr<ArrayBuffer>();
+        return buffers->get(ArrayBufferControlFile(tangentFileName).firstAttributeName("aTangent"));
+    };
+    std::shared_ptr<ArrayBuffer> tangents = loadTangents();
     if (!tangents) {
         Kit::Utils::error() << "loadVao: tangent file of " << fileName << " could not be loaded" << std::endl;
         return nullptr;
     }
-    if (tangents->getElements() != model->getElements())
+
+    if (tangents->getElements() != model->getElements()) {
         Kit::Utils::warning() << "loadVao: " << tangentFileName << " holds " << tangents->getElements()
                               << " tangents for the " << model->getElements() << " vertices of " << fileName
-                              << std::endl;
+                              << "; it is made again" << std::endl;
+        buffers->forget(tangentFileName);
+        tangents.reset();
+        if (Tangentcreator::the()->writeTangentFile(fileName, tangentFileName))
+            tangents = loadTangents();
+        if (!tangents || tangents->getElements() != model->getElements()) {
+            Kit::Utils::error() << "loadVao: " << tangentFileName << " could not be made to hold one tangent for "
+                                << "each of the " << model->getElements() << " vertices of " << fileName
+                                << "; the model is not drawn" << std::endl;
+            buffers->forget(tangentFileName);
+            refused.insert(modelState);
+            return nullptr;
+        }
+    }
 
     auto vao = std::make_shared<VertexArrayObject>(GL_TRIANGLES);
     vao->attachAllAttributes(model);

@@ -79,15 +79,25 @@ std::string Tangentcreator::getTangentFileName(const std::string& objFileName)
         Kit::Utils::debug() << "Tangentcreator: " << tangentPath << " is older than its model, rebuilding"
                             << std::endl;
     }
+    writeTangentFile(objFileName, tangentFileName);
+    return tangentFileName;
+}
 
+bool Tangentcreator::writeTangentFile(const std::string& objFileName, const std::string& tangentFileName)
+{
+    const std::string folder = Kit::Base::Settings::the()->getFullGeometryPath();
+    const std::string modelPath = folder + objFileName;
+    const std::string tangentPath = folder + tangentFileName;
+    bool written = false;
     if (readObjFile(modelPath)) {
-        if (!writeTangentsToFile(tangentPath))
+        written = writeTangentsToFile(tangentPath);
+        if (!written)
             Kit::Utils::error() << "Tangentcreator: could not write " << tangentPath << std::endl;
     } else {
         Kit::Utils::error() << "Tangentcreator: could not read model " << modelPath << std::endl;
     }
     destroyData();
-    return tangentFileName;
+    return written;
 }
 
 bool Tangentcreator::readObjFile(const std::string& path)

@@ -24,6 +24,11 @@ public:
     // does not end with ".obj". When the model cannot be read nothing is written.
     std::string getTangentFileName(const std::string& objFileName);
 
+    // Writes the tangent file of the model (names as getTangentFileName takes
+    // and gives them) afresh, whatever is there; false, with an error naming
+    // the file, when the model cannot be read or the file not written.
+    bool writeTangentFile(const std::string& objFileName, const std::string& tangentFileName);
+
     // Appends the positions, texture coordinates and faces of an OBJ file to the
     // lists; false when the file cannot be opened.
     bool readObjFile(const std::string& path);

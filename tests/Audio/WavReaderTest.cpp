@@ -129,29 +129,41 @@ TEST(WavReader, SkipsExtraChunksAndTheirPadBytes)
     }
 }
 
+// A data chunk that the file cuts short plays what is there, with a warning
+// naming the file; a stated size within the file is taken as it is.
 TEST(WavReader, TrustsNoDataSizeAndKeepsWholeFramesOnly)
 {
     const Bytes pcm = tone(2, 8000, 16, 25, 440); // 100 bytes
     const Bytes fmt = chunk("fmt ", fmtBody(1, 2, 8000, 16));
+    const auto cut = [](const char* stated, const char* held) {
+        return "Warning: x.wav: the file ends inside its data chunk: " + std::string(held) + " of " + stated +
+               " bytes\n";
+    };
     struct Case {
         const char* what;
         Bytes file;
         std::size_t bytes;
+        std::string log;
     };
     const Case cases[] = {
-        {"stated size beyond the file", riff({fmt}) + "data" + Bytes("\x10\x27\0\0", 4) + pcm, 100},
-        {"largest stated size", riff({fmt}) + "data" + Bytes("\xff\xff\xff\xff", 4) + pcm, 100},
+        {"stated size beyond the file", riff({fmt}) + "data" + Bytes("\x10\x27\0\0", 4) + pcm, 100,
+         cut("10000", "100")},
+        {"largest stated size", riff({fmt}) + "data" + Bytes("\xff\xff\xff\xff", 4) + pcm, 100,
+         cut("4294967295", "100")},
         {"file ends inside a frame", riff({fmt}) + "data" + Bytes("\x64\0\0\0", 4) +
-                                         pcm.substr(0, 99), 96},
-        {"stated size inside a frame", riff({fmt, chunk("data", pcm, 7)}), 4},
-        {"empty data", riff({fmt, chunk("data", "")}), 0},
-        {"stated size smaller than the data", riff({fmt, chunk("data", pcm, 40)}), 40},
+                                         pcm.substr(0, 99), 96, cut("100", "99")},
+        {"file ends right after the header", riff({fmt}) + "data" + Bytes("\x64\0\0\0", 4), 0,
+         cut("100", "0")},
+        {"stated size inside a frame", riff({fmt, chunk("data", pcm, 7)}), 4, ""},
+        {"empty data", riff({fmt, chunk("data", "")}), 0, ""},
+        {"stated size smaller than the data", riff({fmt, chunk("data", pcm, 40)}), 40, ""},
+        {"stated size of the whole data", riff({fmt, chunk("data", pcm)}), 100, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Read r = readBytes(c.file);
         ASSERT_TRUE(r.data);
-        EXPECT_EQ(r.log, "");
+        EXPECT_EQ(r.log, c.log);
         ASSERT_EQ(r.data->bytes.size(), c.bytes);
         EXPECT_EQ(std::string(r.data->bytes.begin(), r.data->bytes.end()), pcm.substr(0, c.bytes));
     }

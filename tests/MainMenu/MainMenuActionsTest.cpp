@@ -108,6 +108,38 @@ TEST_F(MainMenuActions, EnteringTheMenuShowsTheMainScreenAndKeepsFocusWhileResum
     EXPECT_EQ(mWii->mTiltSteer.load(), false);
 }
 
+// "Resume Game" had the focus when the run that it resumes ended; back in the
+// menu the focus is on the first visible button, and Enter starts a new run.
+TEST_F(MainMenuActions, AHiddenResumeButtonGivesTheFocusToTheFirstVisibleButton)
+{
+    struct Case {
+        const char* what;
+        bool demo; // the run ends as a demo run does, else with its game-over screen
+    };
+    for (const Case& c : {Case{"game over of a resumed run", false}, Case{"demo after a paused run", true}}) {
+        SCOPED_TRACE(c.what);
+        makeMenu();
+        press({KEY_ENTER}); // Start New Game
+        mManager->switchToState("StateMainMenu", false); // Escape
+        ASSERT_EQ(focused(), "Resume Game");
+        if (c.demo)
+            mMenu->startDemoMode();
+        else
+            press({KEY_ENTER}); // Resume Game
+        ASSERT_EQ(mManager->getCurrentState(), mManager->getState("StateGame"));
+        mMenu->mResumeGameButton->mVisible = false; // game over, or the demo's end
+        mManager->switchToState("StateMainMenu", false);
+
+        EXPECT_EQ(focused(), "Start New Game");
+        EXPECT_FALSE(mMenu->mResumeGameButton->mHighlighted);
+        calls().clear();
+        press({KEY_ENTER});
+        EXPECT_EQ(calls(), (Strings{"restartGame 110", "game.reset", "game.activate"}));
+        mManager->switchToState("StateMainMenu", false);
+        EXPECT_EQ(focused(), "Resume Game") << "the new run can be resumed";
+    }
+}
+
 TEST_F(MainMenuActions, OtherStartsAndQuit)
 {
     mMenu->onStartGame(true);

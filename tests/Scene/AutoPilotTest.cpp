@@ -171,19 +171,21 @@ TEST_F(AutoPilotTest, RandomLaneChangesFollowTheDraws)
     EXPECT_GT(stays, 20) << "most decisions keep the lane";
 }
 
-// The mouse control neither fires nor steers; an empty slot is skipped.
-TEST_F(AutoPilotTest, OtherControlSlots)
+// The autopilot presses keys, so it flies the keyboard control whatever
+// PLAYER_Controller names: the mouse control, or the empty slot of the Wii
+// remote, would neither fire nor steer.
+TEST_F(AutoPilotTest, FliesTheKeyboardControlWhateverTheControllerSetting)
 {
-    player->setMissile(3);
-    placeAhead(3, 20.0f);
-    Settings<int>::the()->set("PLAYER_Controller", 1);
-    decideAndFly();
-    EXPECT_EQ(rocketsInFlight(), 0u);
-    EXPECT_EQ(mouseControl->mLaneGoal, 0);
-
-    Settings<int>::the()->set("PLAYER_Controller", 2);
-    ControlAutoPilot::timeWentBy = 1.0f;
-    ControlAutoPilot::Instance()->update(0.016f, scene);
-    EXPECT_EQ(rocketsInFlight(), 0u);
-    EXPECT_EQ(ControlAutoPilot::timeWentBy, 0.0f);
+    for (int controller : {0, 1, 2}) {
+        SCOPED_TRACE(controller);
+        buildScene(courseWith({}));
+        Settings<int>::the()->set("PLAYER_Controller", controller);
+        moveToLane(3);
+        player->setMissile(3);
+        placeAhead(3, 20.0f);
+        decideAndFly();
+        EXPECT_EQ(rocketsInFlight(), 1u) << "fired";
+        EXPECT_EQ(laneIndex(), 2) << "dodged to the free left lane";
+    }
+    Settings<int>::the()->set("PLAYER_Controller", 0);
 }

@@ -47,6 +47,18 @@ public:
             entry.controller->update(entry.resource);
     }
 
+    // Forgets the entry and the failure of that name: the next request loads
+    // the file again. The resource goes once its other holders let go too.
+    void forget(const std::string& name)
+    {
+        mFailures.erase(name);
+        auto found = mResources.find(name);
+        if (found == mResources.end())
+            return;
+        Resource gone = std::move(found->second); // its destructor may ask the cache again
+        mResources.erase(found);
+    }
+
     // Forgets every entry and every failure; a resource goes once its other
     // holders let go too.
     void clear()
