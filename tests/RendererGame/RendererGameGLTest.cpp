@@ -371,6 +371,74 @@ TEST_F(RendererGameGL, TheGBufferHoldsNormalsDepthAndNoMotionForAStillCamera)
                                     << fastest.x << ", " << fastest.y;
 }
 
+// The container of an empty bar shows its cap and nothing under it: neither a
+// flat body nor a fill (whose normals would be no numbers and turn black in
+// the lighting); as the bars fill again the columns grow back from nothing.
+TEST_F(RendererGameGL, AnEmptyBarShowsItsCapAloneAndTheColumnGrowsBackWithTheBar)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto set = std::make_shared<TextureSet>();
+    Player& player = *scene->mPlayer;
+    const auto fillAll = [&](float bar) {
+        for (unsigned int i = 0; i < player.getBarCount(); ++i)
+            player.setBar(i, bar);
+    };
+    const auto finite = [](const Picture& picture) {
+        for (const glm::vec4& v : picture.pixels)
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || !std::isfinite(v.w))
+                return false;
+        return true;
+    };
+    fillAll(0.0f);
+    settle(*renderer, set);
+
+    // The caps alone, for comparison: the containers' columns left out.
+    TestSupport::CapturedStdout log;
+    const std::shared_ptr<Kit::OpenGL::VertexArrayObject> column = renderer->mColorContainerVao;
+    renderer->mColorContainerVao = nullptr;
+    renderer->render(set, 0.0f);
+    const Picture caps = readColor(pooled("DeferredTexture2"));
+    const Picture capsNormals = readColor(pooled("DeferredTexture0"));
+    renderer->mColorContainerVao = column;
+
+    renderer->render(set, 0.0f);
+    const Picture empty = readColor(pooled("DeferredTexture2"));
+    save(empty, "containers-empty");
+    ASSERT_TRUE(finite(empty));
+    ASSERT_TRUE(finite(readColor(pooled("DeferredTexture0"))));
+    EXPECT_EQ(largestChange(empty, caps), 0.0f) << "an empty bar draws only its cap";
+    EXPECT_EQ(largestChange(readColor(pooled("DeferredTexture0")), capsNormals), 0.0f);
+
+    // Refilled, the columns rise from their feet: the fuller the bars the more
+    // of the picture they cover (measured against the caps alone at the same
+    // bars, as the lanes brighten with them), and a trace of a bar is a thin
+    // layer at the foot.
+    std::vector<int> changes;
+    for (const float bar : {1e-6f, 0.02f, 0.1f, 0.3f, 0.6f, 1.0f}) {
+        fillAll(bar);
+        renderer->mColorContainerVao = nullptr;
+        renderer->render(set, 0.0f);
+        const Picture capsAlone = readColor(pooled("DeferredTexture2"));
+        renderer->mColorContainerVao = column;
+        renderer->render(set, 0.0f);
+        const Picture filled = readColor(pooled("DeferredTexture2"));
+        ASSERT_TRUE(finite(filled)) << bar;
+        ASSERT_TRUE(finite(readColor(pooled("DeferredTexture0")))) << bar;
+        if (bar == 0.3f)
+            save(filled, "containers-refilling");
+        int changed = 0;
+        for (std::size_t i = 0; i < filled.pixels.size(); ++i)
+            changed += glm::length(filled.pixels[i] - capsAlone.pixels[i]) > 0.05f ? 1 : 0;
+        if (!changes.empty()) {
+            EXPECT_GT(changed, changes.back()) << "bars at " << bar;
+        }
+        changes.push_back(changed);
+    }
+    save(readColor(pooled("DeferredTexture2")), "containers-full");
+    EXPECT_LT(changes.front() * 5, changes.back()) << "a trace of a bar is a thin layer at the foot";
+}
+
 TEST_F(RendererGameGL, WithoutASceneTheFrameOnlyAdvancesTheClock)
 {
     auto renderer = std::make_unique<RendererGame>();
