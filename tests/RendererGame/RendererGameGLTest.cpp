@@ -50,6 +50,8 @@
 
 #include <QImage>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -437,6 +439,33 @@ TEST_F(RendererGameGL, AnEmptyBarShowsItsCapAloneAndTheColumnGrowsBackWithTheBar
     }
     save(readColor(pooled("DeferredTexture2")), "containers-full");
     EXPECT_LT(changes.front() * 5, changes.back()) << "a trace of a bar is a thin layer at the foot";
+}
+
+// A point that lay in the previous frame's eye plane had no place on that
+// frame's screen: its motion is none, not a division by (next to) zero. Here
+// the previous eye stood on the flat straight track, looking up, so that the
+// lanes lay in its eye plane.
+TEST_F(RendererGameGL, WhatLayInThePreviousEyePlaneHasNoMotionRatherThanNoNumber)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto set = std::make_shared<TextureSet>();
+    settle(*renderer, set);
+    const glm::mat4 middle = scene->mChunks.back()->getTracks().front()->sampleAt(0.5f);
+    const glm::vec3 eye(middle[3]);
+    renderer->mPreviousViewMatrix = glm::lookAt(eye, eye + glm::vec3(middle[1]), glm::vec3(middle[2]));
+    renderer->render(set, 0.0f);
+    const Picture velocity = readColor(pooled("DeferredTexture4"));
+    const Picture lanes = readColor(pooled("LaneColor"));
+    int onLanes = 0;
+    for (std::size_t i = 0; i < velocity.pixels.size(); ++i) {
+        const glm::vec4& v = velocity.pixels[i];
+        ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w))
+            << "at " << i % kWidth << ", " << i / kWidth;
+        EXPECT_LE(std::max(std::abs(v.x), std::abs(v.y)), 8.0f) << "at " << i % kWidth << ", " << i / kWidth;
+        onLanes += lanes.pixels[i].a > 0.5f ? 1 : 0;
+    }
+    EXPECT_GT(onLanes, kWidth * kHeight / 10) << "the lanes cover part of the view";
 }
 
 TEST_F(RendererGameGL, WithoutASceneTheFrameOnlyAdvancesTheClock)
