@@ -1328,7 +1328,7 @@ TEST_F(RendererGameGL, TheComboRingsShowInTheirLaneColoursAndAnEmptyLimitDrawsNo
     }
     EXPECT_GT(brightness[0], 1.8f * brightness[2]) << "a filled ring outshines one still to come";
 
-    // The time bar hangs above the row's middle.
+    // The time bar hangs under the row's middle.
     const glm::vec3 barAt = glm::vec3(combo->mTimeBar->getPositionMatrix()[3]);
     const glm::vec2 bar = toPixel(projection, barAt);
     EXPECT_GT(glm::length(shown.at(int(bar.x), int(bar.y)) - without.at(int(bar.x), int(bar.y))), 0.1f) << "a time bar";
