@@ -34,7 +34,8 @@ void main()
     // Clouds on a cylinder around the direction of flight (+x), drifting
     // towards the viewer; the roll change smears them a little around it.
     // Straight along the flight there is no way around it.
-    float around = (abs(world.y) + abs(world.z) > 1e-6 ? atan(world.z, world.y) / (2.0 * PI) : 0.0) + uWormAngle * 0.05;
+    float around = abs(world.y) + abs(world.z) > 1e-6 ? atan(world.z, world.y) / (2.0 * PI) : 0.0;
+    around += uWormAngle * 0.05;
     float along = world.x * 0.6;
     vec2 cloudCoord = vec2(around * 3.0, along - uElapsedSeconds * 0.015);
     vec3 clouds = texture(uSamplerClouds, cloudCoord).rgb;

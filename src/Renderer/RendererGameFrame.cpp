@@ -54,11 +54,11 @@ glm::vec3 shakeVector()
 }
 
 // Below this volume, relative to the cube of its longest axis, a matrix
-// counts as flat: its inverse would blow the normals of its thin sides up
-// beyond what the G-buffer's half floats hold.
+// counts as flat: its inverse would stretch the normals across its thin axis
+// so far that the shaders could no longer bring them back to unit length.
 constexpr float kFlatness = 1e-6f;
 
-bool finite(const glm::mat3& m)
+bool allFinite(const glm::mat3& m)
 {
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r)
@@ -161,7 +161,7 @@ glm::mat3 RendererGame::normalMatrix(const glm::mat4& modelView)
     const float longest = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
     if (std::abs(determinant) > kFlatness * longest * longest * longest) {
         const glm::mat3 normal = cofactors / determinant;
-        if (finite(normal))
+        if (allFinite(normal))
             return normal;
     }
     // Flat: the surfaces across the flattened axis keep their normals (the
@@ -171,7 +171,7 @@ glm::mat3 RendererGame::normalMatrix(const glm::mat4& modelView)
     if (!(largest > 0.0f) || !std::isfinite(largest))
         return glm::mat3(1.0f);
     const glm::mat3 normal = cofactors * ((determinant < 0.0f ? -1.0f : 1.0f) / largest);
-    return finite(normal) ? normal : glm::mat3(1.0f);
+    return allFinite(normal) ? normal : glm::mat3(1.0f);
 }
 
 glm::mat3 RendererGame::inverseOrIdentity(const glm::mat3& m)
@@ -180,7 +180,7 @@ glm::mat3 RendererGame::inverseOrIdentity(const glm::mat3& m)
     if (!(std::abs(determinant) > 0.0f) || !std::isfinite(determinant))
         return glm::mat3(1.0f);
     const glm::mat3 inverse = glm::inverse(m);
-    return finite(inverse) ? inverse : glm::mat3(1.0f);
+    return allFinite(inverse) ? inverse : glm::mat3(1.0f);
 }
 
 float RendererGame::wrapDegrees(float degrees)
