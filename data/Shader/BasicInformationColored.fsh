@@ -21,14 +21,15 @@ out vec4 fFragDataVelocity;
 
 vec3 shade(vec3 albedo, vec3 eyeNormal, vec3 eyePosition);
 vec2 velocityOf(vec4 clip, vec4 previousClip);
+vec3 unitOr(vec3 v, vec3 fallback);
 
 void main()
 {
-    vec3 n = normalize(vEyeNormal);
+    vec3 n = unitOr(vEyeNormal, vec3(0.0, 0.0, 1.0));
     vec4 texel = texture(uSamplerTexture, vTexCoord);
     vec3 albedo = max(texel.r, max(texel.g, texel.b)) * uColor.rgb;
     vec3 lit = shade(albedo, n, vEyePosition);
-    float rim = pow(1.0 - abs(dot(n, normalize(-vEyePosition))), 2.0);
+    float rim = pow(1.0 - abs(dot(n, unitOr(-vEyePosition, n))), 2.0);
     vec3 colour = mix(lit, albedo * 1.4, clamp(uGlow, 0.0, 1.0)) + uColor.rgb * rim * 0.35;
     fFragDataColor = vec4(colour, uColor.a * texel.a);
     fFragDataEyeNormal = vec4(n, 1.0);

@@ -19,6 +19,7 @@ out vec4 fFragDataVelocity;
 
 vec3 shade(vec3 albedo, vec3 eyeNormal, vec3 eyePosition);
 vec2 velocityOf(vec4 clip, vec4 previousClip);
+vec3 unitOr(vec3 v, vec3 fallback);
 
 vec3 hueColour(float hue)
 {
@@ -27,16 +28,19 @@ vec3 hueColour(float hue)
 
 void main()
 {
-    vec3 n = normalize(vEyeNormal);
+    vec3 n = unitOr(vEyeNormal, vec3(0.0, 0.0, 1.0));
     // A rainbow that swirls about the star's axis and runs outwards with the
     // time; the picture only adds its light and dark streaks, so the colours
     // stay full however small the star is on screen.
-    float around = atan(vModelPosition.y, vModelPosition.x) / 6.2832;
+    // On the star's axis there is no way around it.
+    float around = dot(vModelPosition.xy, vModelPosition.xy) > 1e-12
+                       ? atan(vModelPosition.y, vModelPosition.x) / 6.2832
+                       : 0.0;
     float hue = around + length(vModelPosition.xy) * 0.7 - uElapsedTime * 0.6;
     vec3 streaks = texture(uSamplerTexture, vTexCoord).rgb;
     float detail = 0.75 + 0.25 * max(streaks.r, max(streaks.g, streaks.b));
     vec3 albedo = hueColour(hue) * detail * uColor.rgb;
-    float rim = pow(1.0 - abs(dot(n, normalize(-vEyePosition))), 2.0);
+    float rim = pow(1.0 - abs(dot(n, unitOr(-vEyePosition, n))), 2.0);
     vec3 lit = shade(albedo, n, vEyePosition);
     fFragDataColor = vec4(mix(lit, albedo * 1.3, 0.55) + vec3(rim * 0.6), 1.0);
     fFragDataEyeNormal = vec4(n, 0.4);

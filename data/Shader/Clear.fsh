@@ -33,7 +33,9 @@ void main()
 
     // Clouds on a cylinder around the direction of flight (+x), drifting
     // towards the viewer; the roll change smears them a little around it.
-    float around = atan(world.z, world.y) / (2.0 * PI) + uWormAngle * 0.05;
+    // Straight along the flight there is no way around it.
+    float around = abs(world.y) + abs(world.z) > 1e-6 ? atan(world.z, world.y) / (2.0 * PI) : 0.0;
+    around += uWormAngle * 0.05;
     float along = world.x * 0.6;
     vec2 cloudCoord = vec2(around * 3.0, along - uElapsedSeconds * 0.015);
     vec3 clouds = texture(uSamplerClouds, cloudCoord).rgb;
@@ -59,5 +61,5 @@ void main()
     fFragDataBlack0 = vec4(0.0);
     fFragDataBlack1 = vec4(0.0);
     fFragDataGradient = vec4(color, 1.0);
-    fFragDataVelocity = vec4((vDevice - previousDevice) * 0.5, 0.0, 1.0);
+    fFragDataVelocity = vec4(clamp((vDevice - previousDevice) * 0.5, vec2(-1.0), vec2(1.0)), 0.0, 1.0);
 }

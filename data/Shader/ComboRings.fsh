@@ -17,13 +17,14 @@ out vec4 fFragDataColor;
 out vec4 fFragDataVelocity;
 
 vec2 velocityOf(vec4 clip, vec4 previousClip);
+vec3 unitOr(vec3 v, vec3 fallback);
 
 void main()
 {
-    vec3 n = normalize(vEyeNormal);
-    vec3 v = normalize(-vEyePosition);
+    vec3 v = unitOr(-vEyePosition, vec3(0.0, 0.0, 1.0));
+    vec3 n = unitOr(vEyeNormal, v);
     vec3 l = normalize(vec3(-0.4, 0.7, 0.6));
-    vec3 h = normalize(l + v);
+    vec3 h = unitOr(l + v, vec3(0.0));
 
     vec3 base = uColor.rgb;
     float strength = max(max(base.r, base.g), base.b);

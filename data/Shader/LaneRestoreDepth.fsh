@@ -22,11 +22,16 @@ void main()
     // The gaps between the lanes, and clear parts of the picture, stay open.
     if (texture(uSamplerTexture, vTexCoord).a < 0.05 || abs(vTexCoord.x - 0.5) > 0.45)
         discard;
-    vec3 n = normalize(vEyeNormal);
-    vec3 t = normalize(vEyeSide - n * dot(n, vEyeSide));
-    vec3 b = cross(n, t);
+    // A normal or side of no length (a track frame flattened to nothing)
+    // leaves the lane facing the eye, unbent.
+    float normalSquared = dot(vEyeNormal, vEyeNormal);
+    vec3 n = normalSquared > 1e-30 ? vEyeNormal * inversesqrt(normalSquared) : vec3(0.0, 0.0, 1.0);
+    vec3 side = vEyeSide - n * dot(n, vEyeSide);
     vec3 bump = texture(uNormalMap, vTexCoord).xyz * 2.0 - 1.0;
-    if (dot(bump, bump) > 0.01)
-        n = normalize(mat3(t, b, n) * bump);
+    if (dot(bump, bump) > 0.01 && dot(side, side) > 1e-12) {
+        vec3 t = normalize(side);
+        vec3 bent = mat3(t, cross(n, t), n) * bump;
+        n = normalize(bent);
+    }
     fFragDataEyeNormal = vec4(n, 1.0);
 }

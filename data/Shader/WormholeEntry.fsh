@@ -25,13 +25,20 @@ out vec4 fFragDataVelocity;
 
 const float PI = 3.14159265;
 
+// v at unit length, or the fallback for a vector too short to have a direction.
+vec3 unitOr(vec3 v, vec3 fallback)
+{
+    float lengthSquared = dot(v, v);
+    return lengthSquared > 1e-30 ? v * inversesqrt(lengthSquared) : fallback;
+}
+
 void main()
 {
-    vec3 n = normalize(vEyeNormal);
+    vec3 v = unitOr(-vEyePosition, vec3(0.0, 0.0, 1.0));
+    vec3 n = unitOr(vEyeNormal, v);
     // Seen from behind, the open end shows the walls' far sides.
     if (!gl_FrontFacing)
         n = -n;
-    vec3 v = normalize(-vEyePosition);
     float facing = abs(dot(n, v));
 
     float radius = length(vModelPosition.xy);
@@ -74,5 +81,10 @@ void main()
     fFragDataColor = vec4(color, 1.0);
     // A little of the scene shows in the polished outer wall.
     fFragDataEyeNormal = vec4(n, 0.25 * (1.0 - inner));
-    fFragDataVelocity = vec4((vClip.xy / vClip.w - vPreviousClip.xy / vPreviousClip.w) * 0.5, 0.0, 1.0);
+    // As the other scene programs: no motion for a point that was at or behind
+    // the previous frame's eye, and none beyond a screen a frame.
+    vec2 motion = vec2(0.0);
+    if (vClip.w > 1e-6 && vPreviousClip.w > 1e-6)
+        motion = clamp((vClip.xy / vClip.w - vPreviousClip.xy / vPreviousClip.w) * 0.5, vec2(-1.0), vec2(1.0));
+    fFragDataVelocity = vec4(motion, 0.0, 1.0);
 }

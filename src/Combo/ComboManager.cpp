@@ -78,7 +78,7 @@ void ComboManager::createDisplayResources(EntityResourceLoader& loader)
     mPlusType = registry.query("ComboPlus");
     mEqualsType = registry.query("ComboEquals");
     mTimeBarType = registry.query("ComboTimeBar");
-    mTimeBar = makeDisplayEntity(mTimeBarType, {0.0f, 4.8f, -8.0f});
+    mTimeBar = makeDisplayEntity(mTimeBarType, {0.0f, kTimeBarY, kRowZ});
     mTimeBar->setScale({4.0f, 0.1f, 0.1f});
 }
 

@@ -40,10 +40,13 @@ public:
     explicit ComboManager(EntityResourceLoader& loader);
     ~ComboManager() override;
 
-    // Camera-space layout of the display.
-    static constexpr float kRowY = 4.0f;
+    // Camera-space layout of the display. The row stands clear below the
+    // HUD's speed line at the screen's top left, and the time bar hangs under
+    // the row (above it, it ran through that line).
+    static constexpr float kRowY = 3.7f;
     static constexpr float kRowZ = -8.0f;
     static constexpr float kRewardX = 7.0f;
+    static constexpr float kTimeBarY = kRowY - 0.75f;
     static constexpr float kFlyInSeconds = 1.0f;
     static constexpr float kSuccessSeconds = 1.0f;
     static constexpr float kExtraSeconds = 5.0f;

@@ -23,8 +23,9 @@ constexpr glm::vec3 kShipMin{-0.7161f, -0.311f, -1.07264f};
 constexpr glm::vec3 kShipMax{0.7161f, 0.30417f, 0.8f};
 
 // How far the combo display reaches below its row: the rings 0.42 (a radius of
-// 1.2 scaled by 0.35), the turning reward icon a little further.
-constexpr float kComboRowReach = 0.6f;
+// 1.2 scaled by 0.35), the turning reward icon 0.6, the time bar under them
+// (0.1 thick) furthest.
+constexpr float kComboRowReach = ComboManager::kRowY - ComboManager::kTimeBarY + 0.1f;
 
 } // namespace
 

@@ -102,6 +102,15 @@ public:
     static float barFadeout(float bar, float clock);
     // A roll change in degrees wrapped into [-180, 180).
     static float wrapDegrees(float degrees);
+    // The matrix that takes normals into eye space along with the model-view
+    // matrix: the inverse transpose of its upper 3x3. A matrix that flattens
+    // its model (a scale of 0 on one axis, as the container of an empty bar
+    // has) has no inverse; it keeps the normals of the surfaces that remain
+    // (its cofactors, at most of unit length), and a matrix without any, or
+    // not of numbers, gets the identity. Every entry is a finite number.
+    static glm::mat3 normalMatrix(const glm::mat4& modelView);
+    // The inverse of m, or the identity for a matrix without one.
+    static glm::mat3 inverseOrIdentity(const glm::mat3& m);
     // Whether any of the ball may show through the view-projection matrix:
     // false only when it lies wholly beyond one of the six clip planes.
     static bool sphereInView(const glm::mat4& viewProjection, const glm::vec3& centre, float radius);

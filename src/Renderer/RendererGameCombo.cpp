@@ -29,7 +29,6 @@ float RendererGameCombo::sTimer = 0.0f;
 namespace {
 
 constexpr float kPulseRate = 30.0f;
-const glm::vec3 kRewardSpot(7.0f, 4.0f, -8.0f);
 constexpr float kRewardTiltDegrees = 30.0f;
 constexpr float kRewardScale = 0.25f;
 constexpr float kSignScale = 0.073142f;
@@ -156,8 +155,9 @@ void RendererGameCombo::renderCombo(RendererGame& renderer)
     if (const EntityType* reward = manager.mReward.get()) {
         sTimer += kTimerStep;
         renderer.mUniformGlow->setValue(1.0f);
-        const glm::mat4 placement = glm::translate(glm::mat4(1.0f), kRewardSpot) * turn(sTimer, {0, 1, 0}) *
-                                    turn(kRewardTiltDegrees, {0, 0, 1}) * scale(glm::vec3(kRewardScale * f));
+        const glm::mat4 placement = glm::translate(glm::mat4(1.0f), ComboManager::rewardSpot()) *
+                                    turn(sTimer, {0, 1, 0}) * turn(kRewardTiltDegrees, {0, 0, 1}) *
+                                    scale(glm::vec3(kRewardScale * f));
         if (reward->materialType == EntityType::MATERIAL_COLORED) {
             renderer.mUniformColor->setValue(reward->color);
             drawPart(renderer, reward, placement, renderer.mColoredProgram, "the combo's reward");

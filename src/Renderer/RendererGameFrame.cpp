@@ -53,9 +53,18 @@ glm::vec3 shakeVector()
     return v;
 }
 
-glm::mat3 normalMatrixOf(const glm::mat4& m)
+// Below this volume, relative to the cube of its longest axis, a matrix
+// counts as flat: its inverse would stretch the normals across its thin axis
+// so far that the shaders could no longer bring them back to unit length.
+constexpr float kFlatness = 1e-6f;
+
+bool allFinite(const glm::mat3& m)
 {
-    return glm::transpose(glm::inverse(glm::mat3(m)));
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            if (!std::isfinite(m[c][r]))
+                return false;
+    return true;
 }
 
 std::shared_ptr<Texture> registryTexture(const char* name)
@@ -133,13 +142,45 @@ void RendererGame::render(std::shared_ptr<TextureSet> set, float seconds)
     doPassBasicInformation(seconds);
 
     mPreviousViewMatrix = view;
-    mPreviousNormalMatrix = normalMatrixOf(stack.top());
+    mPreviousNormalMatrix = normalMatrix(stack.top());
     mPreviousProjectionMatrix = camera.getProjectionMatrix();
 
     set->mTextures[TextureSet::eColor] = registryTexture("DeferredTexture2");
     set->mTextures[TextureSet::eDepth] = registryTexture("DepthBuffer");
     set->mTextures[TextureSet::eNormal] = registryTexture("DeferredTexture0");
     set->mTextures[TextureSet::eVelocity] = registryTexture("DeferredTexture4");
+}
+
+glm::mat3 RendererGame::normalMatrix(const glm::mat4& modelView)
+{
+    const glm::mat3 m(modelView);
+    // The cofactors: the inverse transpose times the determinant, there for
+    // every matrix.
+    const glm::mat3 cofactors(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
+    const float determinant = glm::dot(m[0], cofactors[0]);
+    const float longest = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+    if (std::abs(determinant) > kFlatness * longest * longest * longest) {
+        const glm::mat3 normal = cofactors / determinant;
+        if (allFinite(normal))
+            return normal;
+    }
+    // Flat: the surfaces across the flattened axis keep their normals (the
+    // thin sides have none, and no area to show them on), turned as the
+    // inverse transpose would turn them.
+    const float largest = std::max({glm::length(cofactors[0]), glm::length(cofactors[1]), glm::length(cofactors[2])});
+    if (!(largest > 0.0f) || !std::isfinite(largest))
+        return glm::mat3(1.0f);
+    const glm::mat3 normal = cofactors * ((determinant < 0.0f ? -1.0f : 1.0f) / largest);
+    return allFinite(normal) ? normal : glm::mat3(1.0f);
+}
+
+glm::mat3 RendererGame::inverseOrIdentity(const glm::mat3& m)
+{
+    const float determinant = glm::determinant(m);
+    if (!(std::abs(determinant) > 0.0f) || !std::isfinite(determinant))
+        return glm::mat3(1.0f);
+    const glm::mat3 inverse = glm::inverse(m);
+    return allFinite(inverse) ? inverse : glm::mat3(1.0f);
 }
 
 float RendererGame::wrapDegrees(float degrees)
@@ -154,11 +195,10 @@ float RendererGame::wrapDegrees(float degrees)
 
 void RendererGame::doPassClear(float)
 {
-    const glm::mat3 m = glm::mat3(MatrixStack::the()->top());
-    const glm::mat3 normal = glm::transpose(glm::inverse(m));
-    mUniformInvNormalMat->setValue(glm::inverse(normal));
+    const glm::mat3 normal = normalMatrix(MatrixStack::the()->top());
+    mUniformInvNormalMat->setValue(inverseOrIdentity(normal));
     mUniformNormalMatrix->setValue(normal);
-    mUniformPreviousInvNormalMat->setValue(glm::inverse(mPreviousNormalMatrix));
+    mUniformPreviousInvNormalMat->setValue(inverseOrIdentity(mPreviousNormalMatrix));
 
     const float roll = mScene->getCamera()->getRoll();
     // Wrapped, so that a roll passing ±180° in a loop does not turn the
@@ -217,7 +257,7 @@ void RendererGame::setStandardMatrixUniforms(const glm::mat4& previousModel)
     mUniformModelViewProjectionMatrix->setValue(mScene->getCamera()->getProjectionMatrix() * top);
     mUniformPreviousModelViewProjectionMatrix->setValue(mPreviousProjectionMatrix * mPreviousViewMatrix * previousModel);
     mUniformModelViewMatrix->setValue(top);
-    mUniformNormalMatrix->setValue(normalMatrixOf(top));
+    mUniformNormalMatrix->setValue(normalMatrix(top));
 }
 
 void RendererGame::doPassBasicInformation(float seconds)
@@ -238,7 +278,7 @@ void RendererGame::doPassBasicInformation(float seconds)
     const glm::mat4 top = stack.top();
     mUniformModelViewProjectionMatrix->setValue(camera.getProjectionMatrix() * top);
     mUniformPreviousModelViewProjectionMatrix->setValue(mPreviousProjectionMatrix * mPreviousViewMatrix);
-    mUniformNormalMatrix->setValue(normalMatrixOf(top));
+    mUniformNormalMatrix->setValue(normalMatrix(top));
     mUniformModelViewMatrix->setValue(top);
     mUniformLightDir->setValue(glm::vec3(-1.0f, 0.0f, 0.0f));
 
@@ -377,7 +417,7 @@ void RendererGame::doPassBasicInformation(float seconds)
         const glm::mat4 planeTop = stack.top();
         mUniformModelViewProjectionMatrix->setValue(camera.getProjectionMatrix() * planeTop);
         mUniformModelViewMatrix->setValue(planeTop);
-        mUniformNormalMatrix->setValue(normalMatrixOf(planeTop));
+        mUniformNormalMatrix->setValue(normalMatrix(planeTop));
         mUniformColor->setValue(plane.color);
         if (!mGridTexture)
             skipOnce("the grid planes' texture");

@@ -96,8 +96,7 @@ void RendererGame::renderLanes(float, bool restoreDepth)
     mUniformModelViewProjectionMatrix->setValue(mScene->getCamera()->getProjectionMatrix() * top);
     mUniformModelViewMatrix->setValue(top);
     mUniformPreviousModelViewProjectionMatrix->setValue(mPreviousProjectionMatrix * mPreviousViewMatrix);
-    mUniformNormalMatrix->setValue(glm::transpose(glm::inverse(glm::mat3(top))));
-
+    mUniformNormalMatrix->setValue(normalMatrix(top));
 
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
@@ -233,9 +232,13 @@ void RendererGame::renderColorContainer()
     mUniformSamplerTexture->setValue(body);
     mUniformSamplerNormalTexture->setValue(neutral);
     for (int i = 0; i < count(); ++i) {
+        // An empty bar has neither body nor fill: only its cap shows. From
+        // there the column grows back with the bar, however thin.
+        const float b = player.getBar(static_cast<unsigned int>(i));
+        if (!(b > 0.0f))
+            continue;
         mUniformColor->setValue(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
         mUniformGlow->setValue(1.0f);
-        const float b = player.getBar(static_cast<unsigned int>(i));
         drawOne(mColorContainerVao, i, glm::vec3(1.25f / 13.0f, 7.0f / 13.0f * b, 1.25f / 13.0f));
     }
     mUniformGlow->setValue(0.0f);
@@ -251,11 +254,11 @@ void RendererGame::renderColorContainer()
     const std::vector<glm::vec4>& colors = mScene->getLaneColors();
     for (int i = 0; i < count(); ++i) {
         // Fill i shows bar i in lane colour i; a colour the table lacks has no fill.
-        if (static_cast<std::size_t>(i) >= colors.size())
+        const float b = player.getBar(static_cast<unsigned int>(i));
+        if (static_cast<std::size_t>(i) >= colors.size() || !(b > 0.0f))
             continue;
         mUniformColor->setValue(colors[static_cast<std::size_t>(i)]);
         mUniformGlow->setValue(1.0f);
-        const float b = player.getBar(static_cast<unsigned int>(i));
         drawOne(mColorContainerVao, i, glm::vec3(1.0f / 13.0f, 7.0f / 13.0f * b, 1.0f / 13.0f));
     }
     mUniformColor->setValue(glm::vec4(1.0f));

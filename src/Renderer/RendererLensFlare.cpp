@@ -131,8 +131,12 @@ void RendererLensFlare::render(std::shared_ptr<TextureSet> set, float)
     const glm::mat3 view(Kit::Scene::MatrixStack::the()->top());
     const glm::vec3 eye = glm::transpose(glm::inverse(view)) * mSunDirection;
     const glm::vec4 clip = projection * glm::vec4(eye, 1.0f);
-    mSunProjection = glm::vec3(clip) / clip.w;
-    mSunInFront = mSunProjection.z < 1.0f;
+    // A sun beside or behind the eye (w not above 0) has no place on the
+    // screen: the division would give no number or a mirrored point.
+    const bool ahead = clip.w > 0.0f;
+    mSunProjection = ahead ? glm::vec3(clip) / clip.w : glm::vec3(0.0f, 0.0f, 1.0f);
+    mSunInFront = ahead && mSunProjection.z < 1.0f && std::isfinite(mSunProjection.x) &&
+                  std::isfinite(mSunProjection.y);
     if (mSunInFront)
         drawSunFlares(float(size.width), float(size.height), wormholeBlend);
     drawExtraFlares();

@@ -191,7 +191,7 @@ TEST_F(ComboRun, TheDisplayTypesAreRegisteredOnceWithTheirFiles)
     }
     ASSERT_TRUE(combo->mTimeBar);
     EXPECT_EQ(combo->mTimeBar->getEntityType(), combo->mTimeBarType.get());
-    EXPECT_EQ(combo->mTimeBar->getPositionVector(), glm::vec3(0.0f, 4.8f, -8.0f));
+    EXPECT_EQ(combo->mTimeBar->getPositionVector(), glm::vec3(0.0f, 2.95f, -8.0f));
     EXPECT_EQ(combo->mTimeBar->getScale(), glm::vec3(4.0f, 0.1f, 0.1f));
     EXPECT_FALSE(combo->mActive);
     EXPECT_FALSE(combo->mVisible);
@@ -226,7 +226,7 @@ TEST_F(ComboRun, RingsSignsAndTimeLimitsOfEveryLength)
             EXPECT_EQ(sign.getEntityType(), i + 1 < row.length ? combo->mPlusType.get() : combo->mEqualsType.get());
             EXPECT_NEAR(sign.getPositionVector().x, row.signs[i], 1e-5f);
             for (const Entity* e : {&ring, &sign}) {
-                EXPECT_EQ(e->getPositionVector().y, 4.0f);
+                EXPECT_EQ(e->getPositionVector().y, 3.7f);
                 EXPECT_EQ(e->getPositionVector().z, -8.0f);
                 EXPECT_EQ(e->getScale(), glm::vec3(1.0f));
                 EXPECT_EQ(e->getRotationSpeed(), 0.0f);
@@ -293,7 +293,7 @@ TEST_F(ComboRun, MatchingPickupsFlyIntoTheirRingsWithRisingPitch)
             EXPECT_NEAR(points.front()[1], seen.y, 1e-4f);
             EXPECT_NEAR(points.front()[2], seen.z, 1e-4f);
             EXPECT_NEAR(points.back()[0], ComboManager::slotX(i, row.length), 1e-6f);
-            EXPECT_EQ(points.back()[1], 4.0f);
+            EXPECT_EQ(points.back()[1], 3.7f);
             EXPECT_EQ(points.back()[2], -8.0f);
         }
         ASSERT_EQ(sounds.size(), row.length);
@@ -350,7 +350,7 @@ TEST_F(ComboRun, ACompletedComboRunsItsRewardOnceWithThePlayerAndTheStateOnly)
     const Burst& b = burst->bursts.front();
     EXPECT_TRUE(b.defaultColor);
     EXPECT_EQ(b.count, 10);
-    EXPECT_EQ(b.position, glm::vec3(7.0f, 4.0f, -8.0f));
+    EXPECT_EQ(b.position, glm::vec3(7.0f, 3.7f, -8.0f));
     EXPECT_EQ(b.speed, 2.0f);
     EXPECT_EQ(b.w, 3.5f);
     EXPECT_EQ(b.lifeBase, 0.5f);

@@ -20,6 +20,7 @@
 #include "GameFrontend/TorunaGameFrontend.h"
 #include "Highscore/LocalHighscore.h"
 #include "Kit/Kit.h"
+#include "Kit/Resource/NameManager.h"
 #include "Renderer/FullscreenTexturePool.h"
 #include "Renderer/ParticleHookup.h"
 #include "Renderer/RenderPath.h"
@@ -27,6 +28,7 @@
 #include "Renderer/RendererBloom.h"
 #include "Renderer/RendererFXAA.h"
 #include "Renderer/RendererGame.h"
+#include "Renderer/RendererGameShield.h"
 #include "Renderer/RendererGui.h"
 #include "Renderer/RendererHueTurn.h"
 #include "Renderer/RendererLensFlare.h"
@@ -42,6 +44,11 @@
 #include "Settings/Settings.h"
 #include "Settings/SettingsTable.h"
 #include "StateSystem/StateManager.h"
+#include "World/Chunk.h"
+#include "World/Entity.h"
+#include "World/EntityType.h"
+#include "World/Lane.h"
+#include "World/Track.h"
 
 #include <QImage>
 
@@ -109,6 +116,22 @@ Box colorContainers(const glm::mat4& projection, float aspect)
                 for (float z : {-half, half})
                     box.add(projection * place * glm::vec4(x, y, z, 1.0f));
     }
+    return box;
+}
+
+// What the combo display's ring row and time bar cover on screen (it hangs in
+// camera space): the rings' outer edges and the bar's corners.
+Box comboDisplay(const glm::mat4& projection)
+{
+    Box box;
+    const float ringReach = 1.2f * 0.35f;
+    for (float x : {-3.7f - ringReach, 3.7f + ringReach})
+        for (float y : {ComboManager::kRowY - ringReach, ComboManager::kRowY + ringReach})
+            box.add(projection * glm::vec4(x, y, ComboManager::kRowZ, 1.0f));
+    for (float x : {-4.0f, 4.0f})
+        for (float y : {ComboManager::kTimeBarY - 0.1f, ComboManager::kTimeBarY + 0.1f})
+            for (float z : {ComboManager::kRowZ - 0.1f, ComboManager::kRowZ + 0.1f})
+                box.add(projection * glm::vec4(x, y, z, 1.0f));
     return box;
 }
 
@@ -212,8 +235,12 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
     EXPECT_GT(saveWindow("game-frame-hud"), 20) << "the HUD's white texts show";
 
     // The score multiplier stands above the colour containers, whole on the
-    // screen, whatever the shape of the window and however wide the number.
+    // screen, whatever the shape of the window and however wide the number;
+    // the score and speed lines stay clear of the combo display, at the
+    // widest speed.
     {
+        AttributeManager::get<float>("Speed")->set(123.456f);
+        MainThreadQueue::runPending();
         Kit::Scene::Camera& camera = *scene->getCamera();
         const struct
         {
@@ -233,6 +260,15 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
                                                      << w.height << ", containers from y " << containers.top;
                 EXPECT_LE(r.x + r.width, 1.0f) << name << " " << w.percent << "% runs off the screen";
                 EXPECT_GE(r.y, 0.0f) << name;
+            }
+            const Box combo = comboDisplay(camera.getProjectionMatrix());
+            for (const char* name : {"ScoreLabel", "ScoreText", "SpeedLabel", "SpeedText"}) {
+                GUI::GuiString* label = findLabel(frontend.hud().screen()->mElements, name);
+                ASSERT_NE(label, nullptr) << name;
+                EXPECT_FALSE(combo.overlaps(label->mClientRect))
+                    << name << " " << describe(label->mClientRect) << " at " << w.width << "x" << w.height
+                    << ", the combo display from y " << combo.top << " to " << combo.bottom << ", x from "
+                    << combo.left;
             }
         }
         camera.setViewport(kWidth, kHeight);
@@ -307,9 +343,10 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
 }
 
 // A run as the player sees it, on the game's course under the autopilot: the
-// start, the race with its items and lanes, a combo, a wormhole when the run
-// reaches one, then the ship's last life lost and a name typed into the
-// game-over screen; every picture goes among the test artifacts.
+// start, the race with its items and lanes, a combo under way, the colour bars
+// run empty, the ship inside a wormhole, then, after a long run, the ship's
+// last life lost and a name typed into the game-over screen, and the next
+// run; every picture goes among the test artifacts.
 TEST_F(GameRenderChainGL, ARunAsThePlayerSeesIt)
 {
     while (glGetError() != GL_NO_ERROR) {
@@ -330,26 +367,89 @@ TEST_F(GameRenderChainGL, ARunAsThePlayerSeesIt)
         frame();
     EXPECT_GT(saveWindow("tour-1-start"), 20) << "the HUD and \"Go for it!\" show";
 
-    // Twelve seconds of the race; the wormhole is taken when it comes.
-    bool wormhole = false;
-    for (int i = 0; i < 120 && run.manager->getCurrentState() == run.game; ++i) {
+    // Twelve seconds of the race.
+    for (int i = 0; i < 120 && run.manager->getCurrentState() == run.game; ++i)
         frame();
-        if (!wormhole && player.mWormholeBlend > 0.5f) {
-            saveWindow("tour-4-wormhole");
-            wormhole = true;
-        }
-    }
     ASSERT_EQ(run.manager->getCurrentState(), run.game) << "the autopilot lost the demo run within twelve seconds";
     EXPECT_GT(player.mScore, 0.0f);
     saveWindow("tour-2-mid-run");
 
-    ComboManager::the()->activate();
-    for (int i = 0; i < 8; ++i)
-        frame();
+    // A combo under way: the first two colours asked for are caught, the
+    // rest still to come while the time runs.
+    auto combo = ComboManager::the();
+    combo->activate();
+    for (int caught = 0; caught < 2; ++caught) {
+        const int needed = combo->getCurrentlyNeededColor();
+        if (needed < 0)
+            break; // the autopilot caught the rest
+        const EntityType* item = nullptr;
+        for (const auto& [name, type] : *Kit::Resource::NameManager<EntityType>::the())
+            if (type && type->getColor() == needed + 1 && type->materialType == EntityType::MATERIAL_COLORED)
+                item = type.get();
+        ASSERT_NE(item, nullptr) << "an item of colour " << needed;
+        Entity pickup(const_cast<EntityType*>(item), player.getPositionMatrix());
+        combo->pickedUp(pickup);
+        for (int i = 0; i < 8; ++i)
+            frame();
+    }
+    // (The autopilot may catch a colour of its own meanwhile.)
+    EXPECT_GE(combo->mCurrentIndex, 2u);
+    EXPECT_TRUE(combo->mVisible) << "the combo shows";
     saveWindow("tour-3-combo");
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the race";
 
-    // The player takes over and loses the last life.
+    // Flown badly: every colour bar run empty. The containers show their caps
+    // alone, the lanes dissolve and blink, and nothing turns black.
+    for (int i = 0; i < 10; ++i) {
+        for (unsigned int bar = 0; bar < player.getBarCount(); ++bar)
+            player.setBar(bar, 0.0f);
+        frame();
+    }
+    saveWindow("tour-4-empty-bars");
+
+    // On to the next wormhole, chunk by chunk as the cheat key O goes, and into it.
+    Lane* wormhole = nullptr;
+    for (int hop = 0; hop < 8 && !wormhole && player.mLane; ++hop) {
+        wormhole = RendererGameShield::findWormholeLane(player.mLane);
+        if (wormhole)
+            break;
+        const Chunk* here = player.mLane->getTrack()->getChunk();
+        Lane* next = player.mLane->getSuccessor();
+        for (int i = 0; next && i < 1000 && next->getTrack()->getChunk() == here; ++i)
+            next = next->getSuccessor();
+        ASSERT_NE(next, nullptr) << "a lane in the next chunk";
+        player.mLane = next;
+        player.mDelta = 0.0f;
+        frame();
+    }
+    ASSERT_NE(wormhole, nullptr) << "a wormhole within eight chunks";
+    player.mLane = wormhole;
+    player.mDelta = 0.05f;
+    for (int i = 0; i < 40 && player.mWormholeBlend < 0.9f; ++i)
+        frame();
+    ASSERT_GE(player.mWormholeBlend, 0.9f) << "inside the wormhole";
+    saveWindow("tour-5-wormhole");
+    // Out at its far end, and on.
+    Lane* after = player.mLane;
+    for (int i = 0; after && i < 1000 && after->getTrack()->getType() == -1; ++i)
+        after = after->getSuccessor();
+    ASSERT_NE(after, nullptr) << "a lane after the wormhole";
+    player.mLane = after;
+    player.mDelta = 0.0f;
+    for (int i = 0; i < 40 && player.mWormholeBlend > 0.0f; ++i)
+        frame();
+    ASSERT_EQ(player.mWormholeBlend, 0.0f) << "out of the wormhole";
+    ASSERT_EQ(run.manager->getCurrentState(), run.game);
+
+    // A long run: its score is in the millions, its speed near the cap.
+    player.changeScore(2345678.0f - player.getScore());
+    player.setSpeed(58.0f);
+    for (int i = 0; i < 10; ++i)
+        frame();
+
+    // The player takes over and loses the last life, just as a new combo starts.
+    combo->activate();
+    frame();
     run.game->mDemoMode = false;
     player.mLives = 0;
     frame();
@@ -370,10 +470,10 @@ TEST_F(GameRenderChainGL, ARunAsThePlayerSeesIt)
     for (int i = 0; i < 4; ++i)
         frame();
     EXPECT_EQ(run.game->nameInputText(), "TOUR[_]__");
-    EXPECT_GT(saveWindow("tour-5-game-over"), 20);
+    EXPECT_GT(saveWindow("tour-6-game-over"), 20);
 
     EXPECT_LT(WindowPicture::colourfulPixels(
-                  WindowPicture::save(TORUNA_ARTIFACTS_DIR, "tour-5-game-over", kWidth, kHeight)),
+                  WindowPicture::save(TORUNA_ARTIFACTS_DIR, "tour-6-game-over", kWidth, kHeight)),
               kWidth * kHeight / 100)
         << "the game over is in sepia";
 
@@ -382,7 +482,7 @@ TEST_F(GameRenderChainGL, ARunAsThePlayerSeesIt)
     run.keyboard->setKeyPressed(KEY_ENTER);
     frame();
     EXPECT_GT(WindowPicture::colourfulPixels(
-                  WindowPicture::save(TORUNA_ARTIFACTS_DIR, "tour-6-next-run", kWidth, kHeight)),
+                  WindowPicture::save(TORUNA_ARTIFACTS_DIR, "tour-7-next-run", kWidth, kHeight)),
               kWidth * kHeight / 40)
         << "the next run's first frame is still in the game over's sepia";
     run.keyboard->setKeyReleased(KEY_ENTER);

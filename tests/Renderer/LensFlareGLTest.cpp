@@ -208,4 +208,20 @@ TEST_F(LensFlareGL, EngineFlaresFollowThePositionsAndTheSunBehindDrawsNothing)
     EXPECT_EQ(glm::vec3(read(texture("DeferredTexture2")).at(pixelOf(once).x, pixelOf(once).y)), glm::vec3(0.0f));
 }
 
+// A sun straight beside the eye has no place on the screen (its projection
+// divides by 0): no sun flares, and nothing that is not a number.
+TEST_F(LensFlareGL, ASunBesideTheEyeDrawsNoSunFlares)
+{
+    RendererLensFlare pass;
+    pass.setScene(mScene);
+    pass.setSunPosition({1.0f, 0.0f, 0.0f}); // the eye looks along -z
+    pass.render(mSet, 0.016f);
+    EXPECT_FALSE(pass.wasSunInFront());
+    const Picture out = read(texture("DeferredTexture2"));
+    for (const glm::vec4& pixel : out.pixels) {
+        ASSERT_TRUE(std::isfinite(pixel.r) && std::isfinite(pixel.g) && std::isfinite(pixel.b));
+        ASSERT_EQ(glm::vec3(pixel), glm::vec3(0.0f)) << "no sun flares";
+    }
+}
+
 } // namespace

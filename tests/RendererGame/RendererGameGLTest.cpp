@@ -51,6 +51,8 @@
 
 #include <QImage>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -370,6 +372,101 @@ TEST_F(RendererGameGL, TheGBufferHoldsNormalsDepthAndNoMotionForAStillCamera)
     EXPECT_GT(facingUp, covered / 2) << "the lanes below the camera face up in eye space";
     EXPECT_LT(largestMotion, 1e-3f) << "nothing moves between two frames of a still camera; fastest at "
                                     << fastest.x << ", " << fastest.y;
+}
+
+// The container of an empty bar shows its cap and nothing under it: neither a
+// flat body nor a fill (whose normals would be no numbers and turn black in
+// the lighting); as the bars fill again the columns grow back from nothing.
+TEST_F(RendererGameGL, AnEmptyBarShowsItsCapAloneAndTheColumnGrowsBackWithTheBar)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto set = std::make_shared<TextureSet>();
+    Player& player = *scene->mPlayer;
+    const auto fillAll = [&](float bar) {
+        for (unsigned int i = 0; i < player.getBarCount(); ++i)
+            player.setBar(i, bar);
+    };
+    const auto finite = [](const Picture& picture) {
+        for (const glm::vec4& v : picture.pixels)
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || !std::isfinite(v.w))
+                return false;
+        return true;
+    };
+    fillAll(0.0f);
+    settle(*renderer, set);
+
+    // The caps alone, for comparison: the containers' columns left out.
+    TestSupport::CapturedStdout log;
+    const std::shared_ptr<Kit::OpenGL::VertexArrayObject> column = renderer->mColorContainerVao;
+    renderer->mColorContainerVao = nullptr;
+    renderer->render(set, 0.0f);
+    const Picture caps = readColor(pooled("DeferredTexture2"));
+    const Picture capsNormals = readColor(pooled("DeferredTexture0"));
+    renderer->mColorContainerVao = column;
+
+    renderer->render(set, 0.0f);
+    const Picture empty = readColor(pooled("DeferredTexture2"));
+    save(empty, "containers-empty");
+    ASSERT_TRUE(finite(empty));
+    ASSERT_TRUE(finite(readColor(pooled("DeferredTexture0"))));
+    EXPECT_EQ(largestChange(empty, caps), 0.0f) << "an empty bar draws only its cap";
+    EXPECT_EQ(largestChange(readColor(pooled("DeferredTexture0")), capsNormals), 0.0f);
+
+    // Refilled, the columns rise from their feet: the fuller the bars the more
+    // of the picture they cover (measured against the caps alone at the same
+    // bars, as the lanes brighten with them), and a trace of a bar is a thin
+    // layer at the foot.
+    std::vector<int> changes;
+    for (const float bar : {1e-6f, 0.02f, 0.1f, 0.3f, 0.6f, 1.0f}) {
+        fillAll(bar);
+        renderer->mColorContainerVao = nullptr;
+        renderer->render(set, 0.0f);
+        const Picture capsAlone = readColor(pooled("DeferredTexture2"));
+        renderer->mColorContainerVao = column;
+        renderer->render(set, 0.0f);
+        const Picture filled = readColor(pooled("DeferredTexture2"));
+        ASSERT_TRUE(finite(filled)) << bar;
+        ASSERT_TRUE(finite(readColor(pooled("DeferredTexture0")))) << bar;
+        if (bar == 0.3f)
+            save(filled, "containers-refilling");
+        int changed = 0;
+        for (std::size_t i = 0; i < filled.pixels.size(); ++i)
+            changed += glm::length(filled.pixels[i] - capsAlone.pixels[i]) > 0.05f ? 1 : 0;
+        if (!changes.empty()) {
+            EXPECT_GT(changed, changes.back()) << "bars at " << bar;
+        }
+        changes.push_back(changed);
+    }
+    save(readColor(pooled("DeferredTexture2")), "containers-full");
+    EXPECT_LT(changes.front() * 5, changes.back()) << "a trace of a bar is a thin layer at the foot";
+}
+
+// A point that lay in the previous frame's eye plane had no place on that
+// frame's screen: its motion is none, not a division by (next to) zero. Here
+// the previous eye stood on the flat straight track, looking up, so that the
+// lanes lay in its eye plane.
+TEST_F(RendererGameGL, WhatLayInThePreviousEyePlaneHasNoMotionRatherThanNoNumber)
+{
+    auto scene = makeScene();
+    auto renderer = makeRenderer(scene);
+    auto set = std::make_shared<TextureSet>();
+    settle(*renderer, set);
+    const glm::mat4 middle = scene->mChunks.back()->getTracks().front()->sampleAt(0.5f);
+    const glm::vec3 eye(middle[3]);
+    renderer->mPreviousViewMatrix = glm::lookAt(eye, eye + glm::vec3(middle[1]), glm::vec3(middle[2]));
+    renderer->render(set, 0.0f);
+    const Picture velocity = readColor(pooled("DeferredTexture4"));
+    const Picture lanes = readColor(pooled("LaneColor"));
+    int onLanes = 0;
+    for (std::size_t i = 0; i < velocity.pixels.size(); ++i) {
+        const glm::vec4& v = velocity.pixels[i];
+        ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w))
+            << "at " << i % kWidth << ", " << i / kWidth;
+        EXPECT_LE(std::max(std::abs(v.x), std::abs(v.y)), 8.0f) << "at " << i % kWidth << ", " << i / kWidth;
+        onLanes += lanes.pixels[i].a > 0.5f ? 1 : 0;
+    }
+    EXPECT_GT(onLanes, kWidth * kHeight / 10) << "the lanes cover part of the view";
 }
 
 TEST_F(RendererGameGL, WithoutASceneTheFrameOnlyAdvancesTheClock)
@@ -1262,7 +1359,7 @@ TEST_F(RendererGameGL, TheComboRingsShowInTheirLaneColoursAndAnEmptyLimitDrawsNo
     }
     EXPECT_GT(brightness[0], 1.8f * brightness[2]) << "a filled ring outshines one still to come";
 
-    // The time bar hangs above the row's middle.
+    // The time bar hangs under the row's middle.
     const glm::vec3 barAt = glm::vec3(combo->mTimeBar->getPositionMatrix()[3]);
     const glm::vec2 bar = toPixel(projection, barAt);
     EXPECT_GT(glm::length(shown.at(int(bar.x), int(bar.y)) - without.at(int(bar.x), int(bar.y))), 0.1f) << "a time bar";

@@ -3,7 +3,8 @@
 // fed to the background, the chase camera's place, the lane strip's sample
 // counts, the entities' levels of detail and the ship's engine flares; the
 // fades of the shield and the wormhole entry and the search for the next
-// wormhole; the combo display's size, ring pulse and time bar.
+// wormhole; the combo display's size, ring pulse and time bar; the normal
+// matrices of flattened models.
 #include "Renderer/EntityLevelOfDetail.h"
 #include "Renderer/LaneDrawer.h"
 #include "Renderer/RendererGame.h"
@@ -114,6 +115,62 @@ TEST(RendererGameMath, TheChaseCameraSitsAboveAndBehindTheShip)
     EXPECT_FLOAT_EQ(camera.x, 10.0f);
     EXPECT_FLOAT_EQ(camera.y, 21.5f);
     EXPECT_FLOAT_EQ(camera.z, 32.0f);
+}
+
+// The normal matrix of every model-view matrix is made of numbers: a regular
+// one is the inverse transpose; one that flattens its model (the container of
+// an empty bar, a scale too small to invert) keeps the normals of the faces
+// that remain, turned the way the inverse transpose turns them; one without
+// any face, or not of numbers, is the identity.
+TEST(RendererGameMath, EveryModelViewMatrixHasANormalMatrixOfNumbers)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const glm::mat4 tilt = glm::rotate(glm::mat4(1.0f), glm::radians(10.0f), glm::vec3(1, 0, 0)) *
+                           glm::translate(glm::mat4(1.0f), glm::vec3(3.84f, -3.0f, -3.0f));
+    const auto scaled = [&](glm::vec3 s) { return tilt * glm::scale(glm::mat4(1.0f), s); };
+    const glm::vec3 up = glm::vec3(tilt * glm::vec4(0, 1, 0, 0));
+    struct Case {
+        const char* name;
+        glm::mat4 modelView;
+        bool invertible;
+        glm::vec3 upFacing; // where the model's +y normal turns to (0: not checked)
+    };
+    const Case cases[] = {
+        {"a full bar's body", scaled({0.06f, 7.0f / 13.0f, 0.096f}), true, up},
+        {"a thin bar's body", scaled({0.06f, 7.0f / 13.0f * 1e-4f, 0.096f}), true, up},
+        {"an empty bar's body", scaled({0.06f, 0.0f, 0.096f}), false, up},
+        {"a body thinner than a float inverts", scaled({0.06f, 1e-30f, 0.096f}), false, up},
+        {"a mirrored body thinner than a float inverts", scaled({-0.06f, 1e-30f, 0.096f}), false, up},
+        {"a mirror", scaled({-1.0f, 1.0f, 1.0f}), true, up},
+        {"a line", scaled({1.0f, 0.0f, 0.0f}), false, glm::vec3(0.0f)},
+        {"nothing", glm::mat4(0.0f), false, glm::vec3(0.0f)},
+        {"not a number", glm::mat4(nan), false, glm::vec3(0.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::mat3 n = RendererGame::normalMatrix(c.modelView);
+        for (int col = 0; col < 3; ++col)
+            for (int row = 0; row < 3; ++row)
+                ASSERT_TRUE(std::isfinite(n[col][row])) << col << ", " << row;
+        if (c.invertible) {
+            const glm::mat3 expected = glm::transpose(glm::inverse(glm::mat3(c.modelView)));
+            for (int col = 0; col < 3; ++col)
+                for (int row = 0; row < 3; ++row)
+                    EXPECT_NEAR(n[col][row], expected[col][row], 1e-4f * std::abs(expected[col][row]) + 1e-6f);
+        }
+        if (glm::length(c.upFacing) > 0.0f) {
+            const glm::vec3 normal = n * glm::vec3(0, 1, 0);
+            ASSERT_GT(glm::length(normal), 0.0f);
+            EXPECT_NEAR(glm::dot(glm::normalize(normal), c.upFacing), 1.0f, 1e-5f) << "the top faces up";
+        }
+        if (!std::isfinite(c.modelView[0][0]) || c.modelView == glm::mat4(0.0f)) {
+            EXPECT_EQ(n, glm::mat3(1.0f));
+        }
+    }
+    // Inverting the identity fallback and a matrix without an inverse.
+    EXPECT_EQ(RendererGame::inverseOrIdentity(glm::mat3(0.0f)), glm::mat3(1.0f));
+    EXPECT_EQ(RendererGame::inverseOrIdentity(glm::mat3(nan)), glm::mat3(1.0f));
+    EXPECT_EQ(RendererGame::inverseOrIdentity(glm::mat3(2.0f)), glm::mat3(0.5f));
 }
 
 TEST(LaneDrawerMath, FarTracksAreRoundedDownToAPowerOfTwo)
