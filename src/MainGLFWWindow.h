@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameReport.h"
 #include "FrameStopwatch.h"
 #include "LoadingScreen.h"
 #include "Settings/Resolution.h"
@@ -112,6 +113,8 @@ private:
     // The state after whose first frame the heaps were last handed back: a
     // state change (a run made, the menu back) frees what loading it used.
     const void* mSettledState = nullptr;
+    // With -debug, how many frames were drawn and what state each began.
+    FrameReport mFrameReport;
     bool mCallbacksInstalled = false;
     bool mRefreshRequested = false;
     int mFrameCount = 0;
