@@ -22,13 +22,19 @@ pictures and programs) and hand back what loading used: their starts lie 1 to
 12 MB above the later ones, so the comparison begins with the run after them.
 The growth is the median of the slopes between every two compared starts, in
 bytes per frame drawn between them (Theil and Sen's line: a steady rise moves
-it fully, one odd start little); above MAX_GROWTH_PER_FRAME the test fails.
-Inside a run the live heap swings by 4 to 9 MB as the track's chunks are made
-and dropped and particles come and go, and a run's start is its lowest point;
-the compared starts stay within about half a megabyte of each other, some 100
-bytes a frame or less either way, quiet or busy. A leak of 4 KB a frame adds
-1.5 MB a run (a run and its menu are some 380 frames) and shows as 4 KB a
-frame, four times the bound.
+it fully, a few odd starts little); above MAX_GROWTH_PER_FRAME the test fails.
+
+What that has to tell apart: inside a run the live heap swings by 4 to 9 MB as
+the track's chunks are made and dropped and particles come and go, and a run's
+start is mostly its lowest point. Most compared starts lie within 0.4 MB of
+each other, quiet or busy, but about one in twelve holds 1.5 to 3.4 MB more
+(a run's scene and first chunks are made at random). A leak of 4 KB a frame adds
+1.5 MB a run (a run and its menu are some 390 frames) and shows as 4 to 4.4 KB
+a frame; without it the figure has been within 140 bytes a frame of zero.
+Drawing eight starts from the starts measured so far, odd ones included, the
+bound is passed without a leak in fewer than one draw in ten thousand, and
+never missed with one; with six starts and a bound of 1 KB, as first tried,
+one draw in a hundred and fifty failed.
 
 The picture must change while a run plays: two pictures PICTURE_FRAMES
 frames apart within one run that are the same fail the test. A game that
@@ -56,11 +62,12 @@ from gamerun import Display, FrameLog, GameRun, copy_data, load_average  # noqa:
 RUN_FRAMES = 300
 # Runs whose start is not compared, and runs whose start is.
 WARM_RUNS = 2
-COMPARED_RUNS = 6
-# The live heap's growth from run to run that fails the test. A leak of a
-# frame's worth of drawing data, or of a container that grows every frame,
-# goes far beyond it; what one run makes and drops does not come near it.
-MAX_GROWTH_PER_FRAME = 1024
+COMPARED_RUNS = 8
+# The live heap's growth from run to run that fails the test, in bytes per
+# frame. A leak of a frame's worth of drawing data, or of 4 KB appended to a
+# container every frame, goes far beyond it; what one run makes and drops does
+# not come near it.
+MAX_GROWTH_PER_FRAME = 1536
 # Frames between two pictures of a run that must differ.
 PICTURE_FRAMES = 50
 # A key that the menu and the game ignore but that ends a demo run.
@@ -68,8 +75,11 @@ END_DEMO_KEY = "Control_L"
 # Frames after an unanswered key before it is pressed again.
 KEY_AGAIN_FRAMES = 50
 
-# Bounds on waiting, far beyond what a slow machine needs. Their sum (with the
-# X server's start and end) stays within the ctest time-out of 1800 s.
+# Bounds on waiting, far beyond what a slow machine needs. DEADLINE_SECONDS
+# counts from the test's start, the X server's start and the window's wait
+# included; after it come at most one key press (40 s), the closing
+# (CLOSE_SECONDS and 10 s more to end it) and the X server's end (20 s): 1690 s
+# in all, within the ctest time-out of 1800 s.
 WINDOW_SECONDS = 240
 NO_FRAME_SECONDS = 300
 DEADLINE_SECONDS = 1500
