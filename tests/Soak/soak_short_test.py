@@ -75,14 +75,16 @@ END_DEMO_KEY = "Control_L"
 # Frames after an unanswered key before it is pressed again.
 KEY_AGAIN_FRAMES = 50
 
-# Bounds on waiting, far beyond what a slow machine needs. DEADLINE_SECONDS
-# counts from the test's start, the X server's start and the window's wait
-# included; after it come at most one key press (40 s), the closing
-# (CLOSE_SECONDS and 10 s more to end it) and the X server's end (20 s): 1690 s
-# in all, within the ctest time-out of 1800 s.
+# Bounds on waiting, far beyond what a slow machine needs: beside eight busy
+# loops on a machine busy with builds as well (load 26 to 31 on eight cores) the
+# runs took 930 s, on two cores shared with two busy loops under 600 s.
+# DEADLINE_SECONDS counts from the test's start, the X server's start and the
+# window's wait included; after it come at most one key press (40 s), the
+# closing (CLOSE_SECONDS and 10 s more to end it) and the X server's end
+# (20 s): 2590 s in all, within the ctest time-out of 2700 s.
 WINDOW_SECONDS = 240
 NO_FRAME_SECONDS = 300
-DEADLINE_SECONDS = 1500
+DEADLINE_SECONDS = 2400
 CLOSE_SECONDS = 120
 
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
