@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameReport.h"
 #include "FrameStopwatch.h"
 #include "LoadingScreen.h"
 #include "Settings/Resolution.h"
@@ -114,6 +115,8 @@ private:
     // The state after whose first frame the heaps were last handed back: a
     // state change (a run made, the menu back) frees what loading it used.
     const void* mSettledState = nullptr;
+    // With -debug, how many frames were drawn and what state each began.
+    FrameReport mFrameReport;
     bool mCallbacksInstalled = false;
     bool mRefreshRequested = false;
     // The window changed size since the last frame: the next frame re-allocates

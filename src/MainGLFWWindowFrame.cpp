@@ -115,8 +115,10 @@ void MainGLFWWindow::frame()
         if (state != mSettledState) {
             mSettledState = state;
             HeapPolicy::release("after the first frame of a state");
+            mFrameReport.frameDrawn(stateManager->getCurrentStateName());
         } else {
             HeapPolicy::tick();
+            mFrameReport.frameDrawn();
         }
     }
     glfwPollEvents();

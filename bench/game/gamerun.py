@@ -5,6 +5,7 @@ its resident memory from /proc. Shared by the start-up benchmark and the soak
 script. Every wait is bounded."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -18,7 +19,8 @@ sys.path.insert(0, os.path.join(SOURCE, "tests", "support"))
 from e2e import Image, Xvfb, wait_until  # noqa: E402  (path set above)
 from Xlib import X, display as xdisplay  # noqa: E402
 
-__all__ = ["Display", "GameRun", "Image", "wait_until", "load_average", "default_build", "copy_data"]
+__all__ = ["Display", "GameRun", "FrameLog", "Image", "wait_until", "load_average", "default_build",
+           "copy_data"]
 
 
 def default_build():
@@ -38,6 +40,64 @@ def copy_data(data):
 def load_average():
     with open("/proc/loadavg") as f:
         return tuple(float(v) for v in f.read().split()[:3])
+
+
+class FrameLog:
+    """The "Frames:" lines a game started with -debug writes (one at the first
+    frame of every state, one every 25 frames), read from its output as it grows:
+
+        Debug:   Frames: 1271 drawn, the first of StateGame, live heap 126903 KB
+
+    The live heap is there in sanitizer builds only. Each line read becomes a
+    sample {"frame", "state" (the state current then), "begins" (the state
+    began at that frame), "live_kb" (None without it), "second" (when it was
+    read)}."""
+
+    LINE = re.compile(r"^Debug:   Frames: (\d+) drawn(?:, the first of (\S+))?(?:, live heap (\d+) KB)?$")
+
+    def __init__(self, path):
+        self.path = path
+        self._offset = 0
+        self._partial = b""
+        self.samples = []
+        self.state = None
+        self.progressed = time.monotonic()  # when the last new frame was read
+
+    @property
+    def frames(self):
+        """The last frame reported so far (0 before the first)."""
+        return self.samples[-1]["frame"] if self.samples else 0
+
+    def poll(self):
+        """Reads the lines written since the last call; returns their samples."""
+        try:
+            with open(self.path, "rb") as f:
+                f.seek(self._offset)
+                data = f.read()
+        except OSError:
+            return []
+        self._offset += len(data)
+        lines = (self._partial + data).split(b"\n")
+        self._partial = lines.pop()
+        now = time.monotonic()
+        new = []
+        for raw in lines:
+            match = self.LINE.match(raw.decode("utf-8", "replace").rstrip("\r"))
+            if not match:
+                continue
+            frame, begins, live = match.groups()
+            if begins:
+                self.state = begins
+            sample = {"frame": int(frame), "state": self.state, "begins": begins is not None,
+                      "live_kb": int(live) if live else None, "second": now}
+            if sample["frame"] > self.frames:
+                self.progressed = now
+            self.samples.append(sample)
+            new.append(sample)
+        return new
+
+    def seconds_without_progress(self):
+        return time.monotonic() - self.progressed
 
 
 class Display:

@@ -2,11 +2,15 @@
 """Soak run: the game plays demo runs, one after another, for a long time while
 its resident memory is sampled from outside.
 
-The game starts with a fresh HOME whose settings make it start the demo after
-one idle second in the main menu (GAME_TIME_TO_DEMOMODE_SECS 1); a demo ends
-when the autopilot has lost every life, the menu comes back and the next demo
-starts a second later. Every sample reads the resident memory (VmRSS) and
-grabs a picture, to see that the game still draws something new.
+The game starts with -debug and a fresh HOME whose settings make it start the
+demo after one idle second in the main menu (GAME_TIME_TO_DEMOMODE_SECS 1); a
+demo ends when the autopilot has lost every life, the menu comes back and the
+next demo starts a second later. Every sample reads the resident memory (VmRSS)
+and grabs a picture, to see that the game still draws something new. The
+game's "Frames:" lines (-debug) say how many frames it drew and in which state:
+two samples with the same picture count as a stall only when the game drew
+--picture-frames frames or more of a run between them, so a slow game is not
+taken for a frozen one; a game that draws no frame for five minutes is.
 
 Between two samples the resident memory is also read every few seconds
 (--probe), and each sample keeps the lowest reading since the one before: its
@@ -25,7 +29,9 @@ the swing does not. The last floor less the first, and the same figures for
 the instant readings, are reported beside it. The run
 fails when that growth is above --max-growth-mb, when the game printed error
 lines, when it ended early or stopped drawing, or when it did not end cleanly
-(exit code 0) when its window was closed.
+(exit code 0) when its window was closed. (The test build's one-minute soak,
+tests/Soak/soak_short_test.py, compares the live heap instead, which only a
+sanitizer build counts.)
 
 Usage: bench/game/soak.py [--minutes 30] [--size 640x480] [--build DIR]
        (or --binary FILE --data DIR for another build)
@@ -38,7 +44,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gamerun import Display, GameRun, copy_data, default_build, load_average  # noqa: E402
+from gamerun import Display, FrameLog, GameRun, copy_data, default_build, load_average  # noqa: E402
+
+# The longest a game may draw no frame before it counts as frozen: far more than
+# a run's start takes on a busy machine.
+NO_FRAME_SECONDS = 300
 
 
 def slope(points):
@@ -54,20 +64,13 @@ def slope(points):
 
 
 def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=None, env=None,
-         log=print, settle_cpu=0.0, probe=5.0):
-    """Runs the soak; returns (passed, report dictionary).
-
-    The growth counts from the first sample after `settle` seconds at which the game
-    has also used `settle_cpu` seconds of processor time: on a busy machine the first
-    demo runs, which fill the caches, take longer than the clock says. The run then
-    goes on (at most two and a half times `seconds`) until as many samples are past
-    that point as an idle machine would have had. Before that much processor time
-    the picture may also stand still: the game may still be loading."""
+         log=print, probe=5.0, picture_frames=50):
+    """Runs the soak; returns (passed, report dictionary). The growth counts from
+    the first sample after `settle` seconds."""
     width, height = size
-    wanted_later = int((seconds - settle) / every) + 1
 
     def settled(sample):
-        return sample["second"] >= settle and sample["cpu"] >= settle_cpu
+        return sample["second"] >= settle
 
     settings = {
         "settings.j": {"GAME_TIME_TO_DEMOMODE_SECS": "1"},
@@ -76,10 +79,12 @@ def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=No
     report = {"samples": [], "problems": [], "load_before": load_average()}
     data = copy_data(data)
     with Display() as display:
-        game = GameRun(display, binary, data, settings=settings, env=env)
+        game = GameRun(display, binary, data, args=["-debug"], settings=settings, env=env)
         try:
             game.wait_window(timeout=120)
+            frames = FrameLog(game.log_path)
             previous = None
+            previous_frame = None
             stalls = []
             start = time.monotonic()
             next_sample = start
@@ -96,37 +101,50 @@ def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=No
                     time.sleep(max(0.0, min(next_sample - now, next_probe - now, 1.0)))
                     if not game.alive():
                         break
+                    frames.poll()
+                    if frames.seconds_without_progress() > NO_FRAME_SECONDS:
+                        report["problems"].append("the game drew no frame for %d s (the last was frame %d)"
+                                                  % (NO_FRAME_SECONDS, frames.frames))
+                        break
                     continue
                 elapsed = now - start
                 rss, peak = game.memory_kb()
                 if not game.alive():
                     break
                 floor = rss if floor is None else min(floor, rss)
+                frames.poll()
                 picture = game.grab()
+                frame = (frames.frames, frames.state)
                 moving = previous is None or picture.rgb != previous.rgb
+                # The same picture is a stall only if a run went on for enough
+                # frames in between: the menu may stand still, and a slow game
+                # draws few frames.
+                stalled = not moving and frame[1] == previous_frame[1] == "StateGame" and \
+                    frame[0] - previous_frame[0] >= picture_frames
                 previous = picture
+                previous_frame = frame
                 sample = {"second": round(elapsed, 1), "rss_mb": rss / 1024.0,
                           "floor_mb": floor / 1024.0,
-                          "peak_mb": peak / 1024.0, "moving": moving,
+                          "peak_mb": peak / 1024.0, "moving": moving, "frame": frame[0],
                           "load": load_average()[0], "cpu": game.cpu_seconds()}
                 floor = None
                 next_probe = now + probe
-                # A game that has not had its `settle_cpu` seconds yet may still
-                # show its loading picture.
-                if not moving and sample["cpu"] >= settle_cpu:
+                if stalled:
                     stalls.append(elapsed)
                 report["samples"].append(sample)
-                log("%7.1f s  resident %7.1f MB  floor %7.1f MB  peak %7.1f MB  %s  load %.1f  cpu %.1f s"
-                    % (elapsed, sample["rss_mb"], sample["floor_mb"], sample["peak_mb"],
-                       "drawing" if moving else "SAME PICTURE", sample["load"], sample["cpu"]))
-                later = sum(1 for s in report["samples"] if settled(s))
-                if elapsed >= seconds and (later >= wanted_later or elapsed >= 2.5 * seconds):
+                log("%7.1f s  resident %7.1f MB  floor %7.1f MB  peak %7.1f MB  frame %6d  %s  load %.1f  "
+                    "cpu %.1f s"
+                    % (elapsed, sample["rss_mb"], sample["floor_mb"], sample["peak_mb"], frame[0],
+                       "SAME PICTURE" if stalled else "drawing" if moving else "same picture, few frames",
+                       sample["load"], sample["cpu"]))
+                if elapsed >= seconds:
                     break
                 next_sample += every
             if stalls:
                 report["problems"].append(
-                    "the picture did not change between %d pairs of samples (at %s s)"
-                    % (len(stalls), ", ".join("%.0f" % t for t in stalls[:10])))
+                    "the picture did not change over %d frames or more of a run between %d pairs of "
+                    "samples (at %s s)"
+                    % (picture_frames, len(stalls), ", ".join("%.0f" % t for t in stalls[:10])))
             if artifacts and previous is not None:
                 os.makedirs(artifacts, exist_ok=True)
                 previous.save_png(os.path.join(artifacts, "soak-last.png"))
@@ -183,6 +201,8 @@ def main():
                         help="seconds before growth counts (default: a sixth of the run)")
     parser.add_argument("--size", default="640x480")
     parser.add_argument("--max-growth-mb", type=float, default=5.0)
+    parser.add_argument("--picture-frames", type=int, default=50,
+                        help="frames of a run after which the picture must have changed")
     parser.add_argument("--artifacts", help="folder for the last picture and the game's output")
     options = parser.parse_args()
 
@@ -197,7 +217,8 @@ def main():
     print("soak of %s for %.1f minutes at %dx%d on %d cores, load average %.2f %.2f %.2f"
           % (binary, options.minutes, width, height, os.cpu_count(), *load_average()))
     passed, report = soak(binary, data, seconds, options.every, settle, (width, height),
-                          options.max_growth_mb, options.artifacts, probe=options.probe)
+                          options.max_growth_mb, options.artifacts, probe=options.probe,
+                          picture_frames=options.picture_frames)
     if "growth_mb" in report:
         print("growth over the last %.1f minutes: %+.2f MB by the line through the floors "
               "(%+.3f MB per minute); last floor less the first %+.2f MB; instant readings: "

@@ -87,6 +87,15 @@ std::shared_ptr<State> StateManager::getState(const std::string& name) const
     return found == mStates.end() ? nullptr : found->second;
 }
 
+std::string StateManager::getCurrentStateName() const
+{
+    if (mCurrentState)
+        for (const auto& [name, state] : mStates)
+            if (state == mCurrentState)
+                return name;
+    return {};
+}
+
 std::shared_ptr<Scene> StateManager::getScene(const std::string& name) const
 {
     auto found = mScenes.find(name);

@@ -77,6 +77,9 @@ public:
     void removeState(const std::string& name);
 
     std::shared_ptr<State> getCurrentState() const { return mCurrentState; }
+    // The name the current state is registered under; empty when there is no
+    // current state or it is registered under no name.
+    std::string getCurrentStateName() const;
 
     // The milliseconds by which a frame of that many seconds advances the
     // animations: the whole milliseconds, at least 1.

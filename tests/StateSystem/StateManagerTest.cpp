@@ -110,6 +110,23 @@ TEST_F(StateManagerTest, SwitchingRunsDeactivateResetActivateInOrder)
     EXPECT_EQ(manager.getCurrentState(), manager.getState("B"));
 }
 
+TEST_F(StateManagerTest, TheCurrentStateIsNamedAsItIsRegistered)
+{
+    TestStateManager manager(keyboard, mouse);
+    manager.add("StateMainMenu");
+    manager.add("StateGame");
+    EXPECT_EQ(manager.getCurrentStateName(), "") << "no state is current yet";
+    manager.switchToState("StateGame", false);
+    EXPECT_EQ(manager.getCurrentStateName(), "StateGame");
+    manager.switchToState("StateMainMenu", true);
+    EXPECT_EQ(manager.getCurrentStateName(), "StateMainMenu");
+
+    // Another state registered under the current one's name: the current state
+    // goes on but has no name any more.
+    manager.add("StateMainMenu");
+    EXPECT_EQ(manager.getCurrentStateName(), "");
+}
+
 TEST_F(StateManagerTest, RegistriesReplaceByNameAndAnswerEmptyForUnknownNames)
 {
     TestStateManager manager(keyboard, mouse);
