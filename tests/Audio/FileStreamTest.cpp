@@ -76,6 +76,10 @@ TEST_F(Music, LoopsForEverWhenPumpedEveryFrame)
         return consumed >= 12; // four times round the ring, about 45 loops of the file
     });
     ASSERT_TRUE(done) << "consumed " << consumed << " buffers in " << frames << " frames";
+    // Slowed right down before it is looked at: an output that stalled and then
+    // mixes what it missed at once could play the whole ring out in between.
+    stream.setPitch(0.01f);
+    stream.update();
     EXPECT_EQ(sourceInt(stream.getSource(), AL_SOURCE_STATE), AL_PLAYING);
     EXPECT_GE(queued(stream), 1);
     const std::string start = "Debug:   Starting music streaming on source " +

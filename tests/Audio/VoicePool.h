@@ -51,8 +51,9 @@ protected:
         return SoundSystem::the()->getChannelInformation(index).source;
     }
 
-    // Waits (bounded) until the condition holds; false on time-out.
-    static bool waitFor(const std::function<bool()>& condition, double seconds = 5.0)
+    // Waits (bounded) until the condition holds; false on time-out. The output
+    // mixes as the wall clock goes, and on a busy machine it may get little of it.
+    static bool waitFor(const std::function<bool()>& condition, double seconds = 60.0)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!condition()) {

@@ -8,6 +8,8 @@
 #include "Audio/SoundSystem.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -73,7 +75,8 @@ std::vector<std::pair<long, long>> audibleSpans(const std::vector<int>& samples,
     return spans;
 }
 
-bool waitUntil(const std::function<bool()>& done, double seconds)
+// Runs step until it says done; false when that took longer than the bound.
+bool waitUntil(const std::function<bool()>& done, double seconds = 60.0)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
@@ -83,6 +86,41 @@ bool waitUntil(const std::function<bool()>& done, double seconds)
     }
     return true;
 }
+
+// The output's own clock: the seconds of sound the writer has mixed so far, the
+// first of them at the start of the file. The writer mixes a step at a time as
+// the wall clock moves, and after a stall (a busy machine) it mixes the steps it
+// missed at once: only this clock says where in the file something happened.
+// A play or pause reaches the mix at the clock's value when the mixer next runs.
+class OutputClock
+{
+public:
+    OutputClock()
+    {
+        mDevice = alcGetContextsDevice(SoundSystem::the()->getContext());
+        if (mDevice && alcIsExtensionPresent(mDevice, "ALC_SOFT_device_clock"))
+            mGet = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(mDevice, "alcGetInteger64vSOFT"));
+    }
+
+    bool works() const { return mGet != nullptr; }
+
+    double seconds() const
+    {
+        ALCint64SOFT nanoseconds = 0;
+        mGet(mDevice, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+        return static_cast<double>(nanoseconds) * 1e-9;
+    }
+
+    // Waits (bounded) until the writer has mixed past the given second.
+    bool reach(double second) const
+    {
+        return waitUntil([&] { return seconds() >= second; });
+    }
+
+private:
+    ALCdevice* mDevice = nullptr;
+    LPALCGETINTEGER64VSOFT mGet = nullptr;
+};
 
 } // namespace
 
@@ -99,40 +137,45 @@ TEST(WaveOutput, SamplesAndLoopedMusicAreHeardForTheirLength)
     // 0.3 s of 440 Hz at 22050 Hz, played at twice the pitch: 0.15 s of sound.
     writeFile("Audio/beep.wav", wav(1, 22050, 16, tone(1, 22050, 16, 6615, 440, 0.8f)));
     ASSERT_TRUE(SoundSystem::the()->isAvailable());
-    // Let the writer run a little silence first, so the sound does not start at sample 0.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const OutputClock clock;
+    ASSERT_TRUE(clock.works()) << "the output has no clock to tell where in the file a sound is";
+    // The writer runs a little silence first, so the sound does not start at sample 0.
+    ASSERT_TRUE(clock.reach(0.05));
     LuaAudio::playPitch("beep.wav", 2.0f);
     const unsigned source = SoundSystem::the()->getChannelInformation(0).source;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            ALint state = 0;
-            alGetSourcei(source, AL_SOURCE_STATE, &state);
-            return state == AL_STOPPED;
-        },
-        5.0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(waitUntil([&] {
+        ALint state = 0;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        return state == AL_STOPPED;
+    }));
+    ASSERT_TRUE(clock.reach(clock.seconds() + 0.05));
 
     // Music from a 0.05 s file, pumped every few milliseconds: it must loop
-    // without a gap for as long as it plays.
+    // without a gap for as long as it plays. Where it starts and stops in the
+    // file is known to within the clock readings around the play and the pause.
     setVolumeSetting("SOUND_MaxMusicVolume", 1.0f);
     writeOgg("Audio/loop.ogg", 2, 44100, 2205,
              [](long f, int) { return 0.6f * std::sin(0.0627f * static_cast<float>(f)); });
-    double musicSeconds = 0;
+    double startEarliest = 0, startLatest = 0, pauseEarliest = 0, pauseLatest = 0;
     {
         FileStream music("Audio/loop.ogg", CHANNEL_MUSIC);
         ASSERT_TRUE(music.isOpen());
         music.play();
-        const auto start = std::chrono::steady_clock::now();
-        waitUntil(
-            [&] {
-                music.update();
-                return false;
-            },
-            0.5);
-        musicSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        startEarliest = clock.seconds();
+        music.update(); // the first update queues the ring and starts the source
+        startLatest = clock.seconds();
+        // Half a second of music in the file: about ten loops of it, and more
+        // than two of the stream's buffers.
+        ASSERT_TRUE(waitUntil([&] {
+            music.update();
+            return clock.seconds() >= startLatest + 0.5;
+        }));
+        pauseEarliest = clock.seconds();
         music.pause();
+        pauseLatest = clock.seconds();
+        // Paused, not yet gone: the pause alone silences it.
+        ASSERT_TRUE(clock.reach(pauseLatest + 0.05));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     SoundSystem::the()->destroy();
     {
         CapturedLog log;
@@ -154,9 +197,15 @@ TEST(WaveOutput, SamplesAndLoopedMusicAreHeardForTheirLength)
     const double rms = std::sqrt(energy / double(last - first + 1));
     EXPECT_GT(rms, 3000.0) << "the tone is too quiet";
 
-    // The music played on through about ten loops of its file without a gap,
-    // until it was paused (the writer may lag the wall clock a little).
-    const double music = static_cast<double>(spans[1].second - spans[1].first) / r.rate;
-    EXPECT_GT(music, musicSeconds - 0.15);
-    EXPECT_LT(music, musicSeconds + 0.3);
+    // The music sounded without a gap from its start to its pause: some ten
+    // loops of its file. (A few milliseconds for the mixer's steps and the
+    // quiet samples around the tone's zero crossings.)
+    const double tolerance = 0.005;
+    const double musicStart = static_cast<double>(spans[1].first) / r.rate;
+    const double musicEnd = static_cast<double>(spans[1].second) / r.rate;
+    EXPECT_GE(musicStart, startEarliest - tolerance);
+    EXPECT_LE(musicStart, startLatest + tolerance);
+    EXPECT_GE(musicEnd, pauseEarliest - tolerance);
+    EXPECT_LE(musicEnd, pauseLatest + tolerance);
+    EXPECT_GE(musicEnd - musicStart, 0.5 - tolerance);
 }

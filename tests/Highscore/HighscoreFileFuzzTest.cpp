@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 
 using namespace HighscoreTest;
@@ -67,14 +66,13 @@ TEST_F(HighscoreFileFuzz, DamagedFilesNeverCrashHangOrAllocateMuch)
     const std::string good = HighscoreFile::format(records);
     std::mt19937 random(2026);
 
-    int cases = 0;
+    // The same cases every run, whatever the machine's speed: a hang shows as
+    // the test's time-out.
+    constexpr int cases = 20000;
     int passed = 0;
     std::size_t largest = 0;
-    const auto start = std::chrono::steady_clock::now();
-    // Bounded in count and in time, whichever ends first.
-    while (cases < 20000 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+    for (int i = 0; i < cases; ++i) {
         const std::string text = mutate(good, random);
-        ++cases;
         std::istringstream stream(text);
         HighscoreFile::Content content;
         {
@@ -93,7 +91,6 @@ TEST_F(HighscoreFileFuzz, DamagedFilesNeverCrashHangOrAllocateMuch)
     }
     RecordProperty("cases", cases);
     RecordProperty("passed", passed);
-    EXPECT_GT(cases, 500);
     // A name buffer of 3000 bytes, the records read and stream buffers: nothing near
     // what a count or a length in a damaged file could ask for.
     EXPECT_LT(largest, 64u * 1024u) << "largest single allocation";

@@ -65,8 +65,16 @@ std::vector<std::string> onlineLines()
 
 const std::vector<std::string> kNoLines(10);
 
-// Points the client at a fresh test service with short time-outs; every test waits
-// for its requests (bounded) before it ends.
+// Time-outs that a request to the local service meets however busy the machine
+// is: an answer that is due arrives. Where running into a time-out is what a
+// test looks at, it sets short ones for that step.
+constexpr auto kPatientConnect = 10s;
+constexpr auto kPatientTotal = 30s;
+// Longer than a patient request may take: a request still running then hangs.
+constexpr auto kRequestsEnd = 60s;
+
+// Points the client at a fresh test service with patient time-outs; every test
+// waits for its requests (bounded) before it ends.
 class OnlineHighscoreTest : public FreshHome
 {
 protected:
@@ -75,7 +83,7 @@ protected:
         FreshHome::SetUp();
         Kit::Utils::muteChannels(false);
         OnlineHighscore::initialize();
-        OnlineHighscore::setTimeouts(500ms, 1500ms);
+        OnlineHighscore::setTimeouts(kPatientConnect, kPatientTotal);
         HighscoreUrl::forget();
         HighscoreService::forget();
         HighscoreService::load(kServiceFile);
@@ -90,7 +98,7 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_TRUE(OnlineHighscore::waitForWorkers(20s));
+        EXPECT_TRUE(OnlineHighscore::waitForWorkers(kRequestsEnd));
         MainThreadQueue::runPending();
         mService.reset();
         FreshHome::TearDown();
@@ -113,7 +121,7 @@ protected:
     // the main thread, as the next frame does.
     void settle()
     {
-        ASSERT_TRUE(OnlineHighscore::waitForWorkers(20s)) << "a highscore request hangs";
+        ASSERT_TRUE(OnlineHighscore::waitForWorkers(kRequestsEnd)) << "a highscore request hangs";
         MainThreadQueue::runPending();
     }
 
@@ -341,7 +349,7 @@ TEST_F(OnlineHighscoreTest, TheThreeRequestsReachTheServiceAsItReadsThem)
     mService->setPosition("42\n");
     OnlineHighscore::updateHighscorePosition(4242);
     EXPECT_EQ(text("FinalPositionText"), "...");
-    ASSERT_TRUE(OnlineHighscore::waitForWorkers(20s));
+    ASSERT_TRUE(OnlineHighscore::waitForWorkers(kRequestsEnd));
     EXPECT_EQ(text("FinalPositionText"), "...");
     MainThreadQueue::runPending();
     EXPECT_EQ(text("FinalPositionText"), "Your Position: 42");
@@ -372,17 +380,22 @@ TEST_F(OnlineHighscoreTest, FaultsShowNothingWrongAndNothingHangs)
     {
         const char* mode;
         const char* logged; // in the warnings of the failed requests
+        bool timesOut;      // short time-outs for this one, so the test does not wait long
     };
     const std::vector<Case> cases = {
-        {"hang", "timed out"},
-        {"drip", "timed out"},
-        {"error", "HTTP status 500"},
-        {"garbage", "is no"},
-        {"huge", "longer than 65536 bytes"},
-        {"huge-stream", "longer than 65536 bytes"},
+        {"hang", "timed out", true},
+        {"drip", "timed out", true},
+        {"error", "HTTP status 500", false},
+        {"garbage", "is no", false},
+        {"huge", "longer than 65536 bytes", false},
+        {"huge-stream", "longer than 65536 bytes", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
+        if (c.timesOut)
+            OnlineHighscore::setTimeouts(500ms, 1500ms);
+        else
+            OnlineHighscore::setTimeouts(kPatientConnect, kPatientTotal);
         mService->setMode(c.mode, 0.2);
         mService->clear();
         CapturedStdout out;
@@ -406,8 +419,9 @@ TEST_F(OnlineHighscoreTest, FaultsShowNothingWrongAndNothingHangs)
     }
 
     // Slow, but within the time-out: the answer counts.
+    OnlineHighscore::setTimeouts(kPatientConnect, kPatientTotal);
     pointAt(mService->baseUrl());
-    mService->setMode("slow", 0.3);
+    mService->setMode("slow", 1.0);
     OnlineHighscore::updateHighscorePosition(1);
     settle();
     EXPECT_EQ(text("FinalPositionText"), "Your Position: 7");
@@ -422,16 +436,18 @@ TEST_F(OnlineHighscoreTest, FaultsShowNothingWrongAndNothingHangs)
 TEST_F(OnlineHighscoreTest, ALateAnswerDoesNotReplaceANewerOne)
 {
     // The first request is answered slowly, the second at once: the first answer
-    // arrives last and is dropped.
+    // arrives last and is dropped. (Should the machine be too busy to answer the
+    // second within the delay, the answers arrive in order and the newer one
+    // shows all the same.)
     auto waitForRequests = [&](int count) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        const auto deadline = std::chrono::steady_clock::now() + kRequestsEnd;
         while (mService->requests().size() < count && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(10ms);
         ASSERT_EQ(mService->requests().size(), count);
     };
     mService->setPosition("1");
     mService->setList("OLD 1\n");
-    mService->setMode("slow", 0.8);
+    mService->setMode("slow", 2.0);
     OnlineHighscore::updateHighscorePosition(1);
     OnlineHighscore::updateOnlineHighscore();
     waitForRequests(2);

@@ -212,7 +212,7 @@ TEST_F(MainMenuActions, HighscoreButtonRefreshesBothLists)
     EXPECT_NE(attribute("LocalHighscoreText0").find("Ann"), std::string::npos);
     EXPECT_EQ(attribute("LocalHighscoreText1"), "");
     // The unreachable service empties the online lines; play goes on.
-    ASSERT_TRUE(OnlineHighscore::waitForWorkers(std::chrono::seconds(10)));
+    ASSERT_TRUE(OnlineHighscore::waitForWorkers(std::chrono::seconds(60)));
     MainThreadQueue::runPending();
     EXPECT_EQ(attribute("OnlineHighscoreText0"), "");
     OnlineHighscore::shutdown();

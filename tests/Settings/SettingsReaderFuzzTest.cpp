@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 
 using namespace SettingsTest;
@@ -75,7 +74,7 @@ TEST_F(SettingsReaderFuzz, RandomAndTruncatedFilesAlwaysEnd)
         Settings<int>::the();
     }
 
-    const auto start = std::chrono::steady_clock::now();
+    // A reader that does not end shows as the test's time-out.
     {
         CapturedStdout out; // the warnings of damaged lines are expected here
         readAll<int>(texts);
@@ -84,7 +83,6 @@ TEST_F(SettingsReaderFuzz, RandomAndTruncatedFilesAlwaysEnd)
         readAll<float>(texts);
         readAll<Resolution>(texts);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 
     // What was read is written as well-formed lines and reads back the same.
     Settings<Resolution>::end();

@@ -17,12 +17,15 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using Registry = Kit::Resource::NameManager<EntityType>;
@@ -87,6 +90,22 @@ void addStandIns()
         writeText("Shader/Lighting.fsh", "#version 150\nvec3 lighting(vec3 c) { return c * 0.5; }\n");
 }
 
+// Every entry below the folder with its size and time of last change: what a
+// write into it would change.
+std::vector<std::string> listing(const fs::path& folder)
+{
+    std::vector<std::string> entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        std::string line = fs::relative(entry.path(), folder).string();
+        if (entry.is_regular_file())
+            line += " " + std::to_string(entry.file_size()) + " bytes";
+        line += " changed " + std::to_string(entry.last_write_time().time_since_epoch().count());
+        entries.push_back(line);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
 GLint attributeLocation(const Kit::OpenGL::VertexArrayObject& vao, const std::string& name)
 {
     for (const auto& attribute : vao.getAttributes())
@@ -134,7 +153,11 @@ protected:
 
 TEST_F(EntityTypeTableGL, LoadsAndRegistersEveryTypeAndWritesTheTangentFiles)
 {
+    // The assembled folder may hold tangent files of a game started in it; the
+    // loading here must add or change nothing there.
+    const std::vector<std::string> assembled = listing(TORUNA_TEST_DATA_DIR);
     EntityTypeTable::createEntityTypes(WorldScene::standardLaneColors());
+    EXPECT_EQ(listing(TORUNA_TEST_DATA_DIR), assembled) << "the loading wrote into the assembled data folder";
 
     for (const EntityTypeTable::Row& row : EntityTypeTable::rows()) {
         EntityType& t = type(row.name.c_str());
@@ -157,11 +180,8 @@ TEST_F(EntityTypeTableGL, LoadsAndRegistersEveryTypeAndWritesTheTangentFiles)
         }
     }
 
-    for (const char* name : kTangentFiles) {
+    for (const char* name : kTangentFiles)
         EXPECT_TRUE(fs::exists(fs::path("Geometry") / name)) << name;
-        EXPECT_FALSE(fs::exists(fs::path(TORUNA_TEST_DATA_DIR) / "Geometry" / name))
-            << name << " was written into the assembled data folder";
-    }
 
     // Shared plain models, separate tangent models over shared buffers.
     EXPECT_EQ(type("ItemRed").models[0], type("ItemPurple").models[0]);
