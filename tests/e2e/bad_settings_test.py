@@ -31,7 +31,7 @@ for resolution, shown in CASES:
         check(image.width == 640, "no usable window")
         check_loading_screen(s, image)
         quit_from_menu(s)
-        code = s.wait_exit(timeout=30)
+        code = s.wait_exit()
         check(code == 0, "exit code %s:\n%s" % (code, s.output()))
         warnings = [l for l in s.lines() if l.startswith("Warning: ") and shown in l]
         check(warnings, "no warning names the resolution %s:\n%s" % (shown, s.output()))
