@@ -181,15 +181,17 @@ class Frames:
 
 
 def process_cpu_seconds(pid):
-    """The processor time (user and system, all threads) that a process has used, from
-    /proc; also readable once it has ended and is not yet reaped. None when gone."""
+    """The processor time (user and system, all threads, and that of the children it
+    waited for) that a process has used, from /proc; also readable once it has ended
+    and is not yet reaped. None when gone."""
     try:
         with open("/proc/%d/stat" % pid) as f:
             fields = f.read().rsplit(")", 1)[1].split()
     except (FileNotFoundError, ProcessLookupError, IndexError):
         return None
-    # utime and stime are the 14th and 15th fields; the state (3rd) comes first here.
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    # utime, stime, cutime and cstime are the 14th to 17th fields; the list starts
+    # at the 3rd (the state).
+    return sum(int(f) for f in fields[11:15]) / os.sysconf("SC_CLK_TCK")
 
 
 class Session:
