@@ -1,17 +1,19 @@
 """Hand-edited settings files with damaged lines and an absurd resolution still
 open a usable window; a warning names the problem, and the repaired
-resolution is what the files keep."""
+resolution is what the files keep. Arguments name the cases to run (default: all)."""
 
 import os
 
 from shell_e2e import check_loading_screen, quit_from_menu, wait_for_picture
-from e2e import Session, check
+from e2e import Session, check, selected_cases
 
-# The display is 1280x1024: a larger window falls back too.
-CASES = [("0 0 8 8 8", "0x0"), ("100000 100000 8 8 8", "100000x100000"),
-         ("4000 3000 8 8 8", "4000x3000")]
+# The display is 1280x1024: a larger window falls back too. Each case is named
+# by the resolution as the warning shows it.
+CASES = {"0x0": "0 0 8 8 8", "100000x100000": "100000 100000 8 8 8",
+         "4000x3000": "4000 3000 8 8 8"}
 
-for resolution, shown in CASES:
+for shown in selected_cases(CASES):
+    resolution = CASES[shown]
     with Session(args=["-debug"], name="bad-%s" % shown) as s:
         folder = os.path.join(s.home, ".toruna")
         os.makedirs(folder)

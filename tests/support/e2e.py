@@ -14,6 +14,7 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import zlib
@@ -440,6 +441,22 @@ class Session:
     def __exit__(self, *exc):
         self.cleanup()
         return False
+
+
+def selected_cases(cases):
+    """The names of the cases to run: those named on the command line (each a ctest
+    test of its own, with its own time-out), or all. TORUNA_E2E_CASES, when set,
+    lists the cases the build registered: they must be the script's cases, so that
+    a case added to one list and not the other is not silently left out."""
+    names = list(cases)
+    registered = os.environ.get("TORUNA_E2E_CASES")
+    if registered is not None:
+        check(sorted(registered.split(",")) == sorted(names),
+              "the build registers the cases %s, the script has %s" % (registered, names))
+    wanted = sys.argv[1:] or names
+    unknown = [w for w in wanted if w not in names]
+    check(not unknown, "no such case: %s (the cases: %s)" % (unknown, names))
+    return wanted
 
 
 def check(condition, message):
