@@ -6,7 +6,7 @@ set -e
 cd "$(dirname "$0")"
 
 tools/install-deps.sh test
-tools/build.sh build-test "the sanitizer build and its tests" -DCMAKE_BUILD_TYPE=Debug \
+tools/build.sh build-test "the sanitizer build with the tests" -DCMAKE_BUILD_TYPE=Debug \
     -DTORUNA_SANITIZE=ON -DTORUNA_TESTS=ON -DTORUNA_BENCH=ON
 
 cd build-test

@@ -82,7 +82,7 @@ if [ "$code" -ne 0 ]; then
 fi
 seconds=$(($(date +%s) - started))
 if grep -q '^ninja: no work to do' "$log"; then
-    echo "Nothing to build: $what is up to date."
+    echo "Nothing to build: $dir/ is up to date."
 else
     echo "Built $what in $((seconds / 60)) min $((seconds % 60)) s."
 fi
