@@ -7,12 +7,7 @@ set -e
 cd "$(dirname "$0")"
 
 tools/install-deps.sh test
-mkdir -p build-bench
-if [ ! -f build-bench/build.ninja ]; then
-    cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORUNA_BENCH=ON \
-        > build-bench/configure.log 2>&1 || { cat build-bench/configure.log >&2; exit 1; }
-fi
-cmake --build build-bench > build-bench/build.log 2>&1 || { tail -n 200 build-bench/build.log >&2; exit 1; }
+tools/build.sh build-bench "the benchmarks" -DCMAKE_BUILD_TYPE=Release -DTORUNA_BENCH=ON
 
 cd build-bench/data
 for b in ../bench/*; do

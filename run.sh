@@ -10,12 +10,7 @@ if [ -z "$DISPLAY" ]; then
 fi
 
 tools/install-deps.sh run
-mkdir -p build
-if [ ! -f build/build.ninja ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > build/configure.log 2>&1 ||
-        { cat build/configure.log >&2; exit 1; }
-fi
-cmake --build build > build/build.log 2>&1 || { cat build/build.log >&2; exit 1; }
+tools/build.sh build "the game" -DCMAKE_BUILD_TYPE=Release
 
 cd build/data
 exec ../toruna "$@"

@@ -6,13 +6,8 @@ set -e
 cd "$(dirname "$0")"
 
 tools/install-deps.sh test
-mkdir -p build-test
-if [ ! -f build-test/build.ninja ]; then
-    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORUNA_SANITIZE=ON \
-        -DTORUNA_TESTS=ON -DTORUNA_BENCH=ON > build-test/configure.log 2>&1 ||
-        { cat build-test/configure.log >&2; exit 1; }
-fi
-cmake --build build-test > build-test/build.log 2>&1 || { tail -n 200 build-test/build.log >&2; exit 1; }
+tools/build.sh build-test "the sanitizer build with the tests" -DCMAKE_BUILD_TYPE=Debug \
+    -DTORUNA_SANITIZE=ON -DTORUNA_TESTS=ON -DTORUNA_BENCH=ON
 
 cd build-test
 jobs=$(nproc)

@@ -23,7 +23,8 @@ for p in $wanted; do
 done
 [ -z "$missing" ] && exit 0
 
-echo "Installing missing Debian packages:$missing"
+count=$(echo "$missing" | wc -w)
+echo "Installing $count missing Debian packages (and what they need):$missing"
 if [ "$(id -u)" -eq 0 ]; then
     sudo=""
 elif command -v sudo > /dev/null; then
@@ -33,10 +34,16 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
+log=/tmp/toruna-apt.log
+echo "Updating the package lists, then downloading and installing (log: $log) ..."
+started=$(date +%s)
 # shellcheck disable=SC2086
-$sudo apt-get install -y -qq --no-install-recommends $missing > /tmp/toruna-apt.log 2>&1 || {
-    cat /tmp/toruna-apt.log >&2
-    echo "Installing the packages failed." >&2
+{ $sudo apt-get update -qq && $sudo apt-get install -y --no-install-recommends $missing; } \
+    > "$log" 2>&1 || {
+    echo "Installing the packages failed; the end of $log:" >&2
+    tail -n 200 "$log" >&2
+    echo "The full log is $log." >&2
     exit 1
 }
+seconds=$(($(date +%s) - started))
+echo "Installed $(grep -c '^Setting up ' "$log") packages in $((seconds / 60)) min $((seconds % 60)) s."

@@ -4,12 +4,13 @@ texture, sound, script), no sound device and an unreachable highscore service.
 Each start says what is wrong in a log line that names it and gives a playable
 game: the main menu, a run whose HUD goes on changing, back to the menu, "Quit"
 with exit code 0, no sanitizer report and nothing of the player's lost.
-(Damaged settings files are played through by bad_settings_test.py.)"""
+(Damaged settings files are played through by bad_settings_test.py.)
+Arguments name the cases to run (default: all)."""
 
 import os
 import socket
 
-from e2e import Session, check
+from e2e import Session, check, selected_cases
 from game_e2e import (PATIENCE, check_sanitizers, choose, main_menu, press_on, quit_by_menu,
                       read_highscore_file, screens, tail, use_service, wait_screen,
                       write_home_file)
@@ -114,5 +115,5 @@ def play(name, prepare, said, during, after, env):
         check(s.home_file(".toruna/settings.b") is not None, "%s: settings not written" % name)
 
 
-for name, case in CASES.items():
-    play(name, *case)
+for name in selected_cases(CASES):
+    play(name, *CASES[name])

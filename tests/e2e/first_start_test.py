@@ -12,7 +12,7 @@ with Session(name="first") as s:
     image = wait_for_picture(s)
     check_loading_screen(s, image)
     s.close_window()
-    code = s.wait_exit(timeout=30)
+    code = s.wait_exit()
     check(code == 0, "exit code %s:\n%s" % (code, s.output()))
     check_quiet(s)
     check_settings(s, FIRST_START)

@@ -9,23 +9,25 @@ The texts are the visible labels, buttons and combo boxes in drawing order; the
 one with the focus starts with "> ". The tests read these lines to know what a
 player sees, hold keys down until the game has acted on them, and point the game
 at the local highscore service.
+
+The key driver: the game takes a key as pressed in the frame after the press
+came, and a press and release in one frame as one press; two presses within
+one slow frame are one. So every press here is held down until the screen line
+shows its effect (press_on), and the next press only starts after that: a walk
+through a menu moves the focus one key at a time and checks where it is after
+each (focus_on), instead of counting presses.
 """
 
 import os
 import subprocess
-import time
 
 from Xlib import X
 
-from e2e import check, wait_until
+from e2e import PATIENCE, TOOL_PATIENCE, check, wait_until
 
 SCREEN_PREFIX = "Debug:   GUI screen: "
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "AddressSanitizer:DEADLYSIGNAL")
-
-# The longest one step of a test may take: the sanitizers and a software renderer
-# on a machine busy with other tests can take seconds for a frame.
-PATIENCE = 120
 
 MAIN_MENU = ["T O R U N A", "Start New Game", "Connect a WiiMote", "Options", "Highscore",
              "Credits", "Quit"]
@@ -104,8 +106,7 @@ def tail(session, lines=40):
 
 
 def focus_window(session):
-    subprocess.run(["xdotool", "windowfocus", "--sync", str(session.window)],
-                   env=session.env, timeout=10, check=False)
+    session.focus()
 
 
 def hold(session, key, until, what, timeout=PATIENCE):
@@ -190,7 +191,7 @@ def restarted_window(session, old_pid, timeout=PATIENCE):
 
 def window_pid(session, window):
     out = subprocess.run(["xdotool", "getwindowpid", str(window)], env=session.env,
-                         capture_output=True, text=True, timeout=10)
+                         capture_output=True, text=True, timeout=TOOL_PATIENCE)
     return int(out.stdout.strip()) if out.stdout.strip() else None
 
 
@@ -205,13 +206,24 @@ def differs(a, b, threshold=6.0):
     return total / max(count, 1) > threshold
 
 
+# Frames between two screenshots that are to show different frames: a frame may
+# reach the window in more than one piece.
+FRAMES_APART = 2
+
+# Frames drawn after the picture changed before it is kept: the first frame of a
+# screen may still carry the glow of the one before.
+SETTLE_FRAMES = 3
+
+
 def steady(session, timeout=PATIENCE):
-    """A screenshot once two in a row, a little apart, look alike (a menu: only its
-    sky moves a little)."""
+    """A screenshot once two in a row, with new frames drawn between them, look
+    alike (a menu: only its sky moves a little). Frames, not time, keep them apart:
+    two screenshots of one slow frame would look alike whatever it shows."""
+    frames = session.frames()
     last = [session.screenshot()]
 
     def still():
-        time.sleep(0.2)
+        frames.wait(FRAMES_APART, timeout)
         image = session.screenshot()
         alike = not differs(image, last[0], threshold=3.0)
         last[0] = image
@@ -219,15 +231,16 @@ def steady(session, timeout=PATIENCE):
     return wait_until(still, timeout, "a still picture", interval=0.05)
 
 
-def picture(session, name, unlike, timeout=PATIENCE, settle=1.0):
+def picture(session, name, unlike, timeout=PATIENCE, frames=SETTLE_FRAMES):
     """A screenshot kept as name, once the window no longer shows the picture
-    unlike (taken before the change) and settle seconds more have passed: the
-    screen line is written while the frame is drawn, the picture shows a frame or
-    two later, and the first frame of a screen is not yet the screen a player
-    looks at."""
+    unlike (taken before the change) and frames more have been drawn: the screen
+    line is written while the frame is drawn, the picture shows a frame or two
+    later, and the first frame of a screen is not yet the screen a player looks
+    at."""
+    counter = session.frames()
     wait_until(lambda: differs(session.screenshot(), unlike), timeout,
                "the picture of %s" % name, interval=0.1)
-    time.sleep(settle)
+    counter.wait(frames, timeout, "frames of %s" % name)
     return session.screenshot(name)
 
 

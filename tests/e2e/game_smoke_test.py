@@ -38,7 +38,7 @@ with Session(args=["-debug"], name="smoke") as s:
     picture(s, "menu-again", run)
 
     quit_by_menu(s)
-    code = s.wait_exit(timeout=60)
+    code = s.wait_exit()
     check(code == 0, "exit code %s:\n%s" % (code, s.output()[-4000:]))
     check(s.home_file(".toruna/settings.b") is not None, "settings not written: %s" % s.home_files())
     check_sanitizers(s)

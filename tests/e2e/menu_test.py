@@ -72,7 +72,7 @@ with HighscoreService() as service, \
                                                                 w // 2 + 40, h // 2 + 40)) > 30:
             return s.screenshot("tour-1-loading")
         return "menu" if screens(s) else None
-    first = wait_until(loading, 60, "a picture", interval=0.1)
+    first = wait_until(loading, PATIENCE, "a picture", interval=0.1)
     if first == "menu":
         print("the loading picture was gone before the first screenshot")
     menu = wait_screen(s, main_menu, "the main menu")

@@ -4,15 +4,19 @@ outside the game's data folder (all of it missing, or one of its folders)."""
 
 import os
 import shutil
-import time
 
 from e2e import Session, check
 
+# "At once" in processor time, which a busy machine does not stretch as it does
+# the clock: such a start uses under a second (the sanitizers' set-up and leak
+# check included), a start that goes on to the main menu some seven.
+MAX_CPU_SECONDS = 3.0
+
 
 def failed_start(s, expected_line, only=True):
-    started = time.monotonic()
-    code = s.wait_exit(timeout=30)
-    check(time.monotonic() - started < 15, "took %.1f s" % (time.monotonic() - started))
+    code = s.wait_exit()
+    check(s.cpu_seconds is not None and s.cpu_seconds < MAX_CPU_SECONDS,
+          "the failed start used %s s of processor time:\n%s" % (s.cpu_seconds, s.output()))
     check(code != 0, "exit code 0:\n%s" % s.output())
     errors = [line for line in s.lines() if line.startswith("Error:")]
     check(errors == [expected_line] if only else expected_line in errors,

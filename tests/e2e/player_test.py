@@ -117,14 +117,14 @@ with HighscoreService() as service:
 
         # Enter: the record is stored and sent, and the next run starts at once.
         press_on(s, "Return", hud, "the next run")
-        records = wait_until(lambda: s.home_file(".toruna/.highscore"), 30, "the local table")
+        records = wait_until(lambda: s.home_file(".toruna/.highscore"), PATIENCE, "the local table")
         table = read_highscore_file(records)
         check([r for r in table if r[0] == NAME and r[2] == score],
               "the local table holds %r, not %s with %d" % (table, NAME, score))
 
         def submissions():
             return [r for r in service.requests() if r["method"] == "POST"]
-        posted = wait_until(submissions, 30, "the submission")
+        posted = wait_until(submissions, PATIENCE, "the submission")
         form = dict(posted[0]["items"])
         check(form.get("user") == NAME and form.get("score") == str(score) and form.get("cheater") == "0",
               "submitted %r" % {k: form.get(k) for k in ("user", "score", "cheater")})

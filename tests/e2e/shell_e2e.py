@@ -1,10 +1,9 @@
 """Shared checks of the application shell's end-to-end tests."""
 
 import os
-import subprocess
-import time
 
-from e2e import check, wait_until
+from e2e import PATIENCE, check, wait_until
+from game_e2e import choose, ended, focus_on, hold, main_menu, screens, wait_screen
 
 SETTINGS_FILES = ["settings.i", "settings.j", "settings.b", "settings.f", "settings.10Resolution"]
 
@@ -86,51 +85,27 @@ def is_loading_picture(image):
     return max(image.mean(0, 0, 40, 40)) < 8
 
 
-def wait_for_menu(session, timeout=90):
-    """A screenshot once the game draws its own frames, past the loading picture."""
-    def drawn():
-        image = session.screenshot()
-        return image if image.distinct_colours() > 16 and not is_loading_picture(image) else None
-    return wait_until(drawn, timeout, "the main menu", interval=0.5)
-
-
-def tap(session, key, hold=0.3):
-    """Presses the key long enough for a frame to see it, then releases it."""
-    subprocess.run(["xdotool", "windowfocus", "--sync", str(session.window)],
-                   env=session.env, timeout=10, check=False)
-    session.key_down(key)
-    time.sleep(hold)
-    session.key_up(key)
-    time.sleep(0.1)
-
-
-# Focus moves from "Start New Game" (focused at start) down the main menu;
-# it stops at the last button, "Quit".
-MENU_DOWN_TO_OPTIONS = 2
-MENU_DOWN_TO_QUIT = 7
-# On the options screen from " <<< Back" (focused) down to "Apply".
-OPTIONS_DOWN_TO_APPLY = 11
-
-
-def quit_from_menu(session, until=None):
-    """Selects "Quit" in the main menu (shown, nothing else focused before);
-    holds Enter until `until` holds (by default: until the program ended)."""
-    wait_for_menu(session)
-    for _ in range(MENU_DOWN_TO_QUIT):
-        tap(session, "Down")
+def quit_from_menu(session, until=None, since=0):
+    """Selects "Quit" in the main menu of a game started with "-debug": the focus
+    walks there one key at a time, each held until the screen shows the focus
+    moved; then Enter is held until `until` holds (by default: until the program
+    ended). since: screen lines of an earlier instance that do not count."""
+    wait_screen(session, main_menu, "the main menu", since=since)
+    focus_on(session, "Quit")
     press(session, "Return", until=until)
 
 
 def apply_options(session, until):
-    """Main menu -> "Options" -> "Apply": the settings are written and the
-    program restarts itself; holds Enter until `until` holds."""
-    wait_for_menu(session)
-    for _ in range(MENU_DOWN_TO_OPTIONS):
-        tap(session, "Down")
-    tap(session, "Return")
-    for _ in range(OPTIONS_DOWN_TO_APPLY):
-        tap(session, "Down")
+    """Main menu -> "Options" -> "Apply" in a game started with "-debug": the
+    settings are written and the program restarts itself; holds Enter until
+    `until` holds. Returns the number of screen lines written before Enter: the
+    new instance writes its own after them."""
+    wait_screen(session, main_menu, "the main menu")
+    choose(session, "Options", lambda screen: screen.has("Options", "Apply"), "the options")
+    focus_on(session, "Apply")
+    shown = len(screens(session))
     press(session, "Return", until=until)
+    return shown
 
 
 def has_loading_picture():
@@ -158,7 +133,7 @@ def check_loading_screen(session, image):
     check(max(outside) < 8, "the picture spills beyond 400 pixels: %s" % (outside,))
 
 
-def wait_for_picture(session, timeout=20):
+def wait_for_picture(session, timeout=PATIENCE):
     """The first screenshot that shows the loading picture (or one at once
     without the picture file); it is kept as "loading"."""
     if not has_loading_picture():
@@ -174,18 +149,12 @@ def wait_for_picture(session, timeout=20):
     return image
 
 
-def press(session, key, until=None, timeout=30):
+def press(session, key, until=None, timeout=PATIENCE):
     """Holds the key down until the program has acted on it (by default: until it
     ended), so that the key is down during at least one frame even while the
     program is still loading."""
-    until = until or (lambda: session.process.poll() is not None)
-    subprocess.run(["xdotool", "windowfocus", "--sync", str(session.window)],
-                   env=session.env, timeout=10, check=False)
-    session.key_down(key)
-    try:
-        wait_until(until, timeout, "the program to act on %s" % key, interval=0.1)
-    finally:
-        session.key_up(key)
+    until = until or (lambda: ended(session))
+    hold(session, key, until, "the program to act", timeout=timeout)
 
 
 def instances(session):

@@ -8,7 +8,7 @@ from shell_e2e import check_quiet, quit_from_menu, setting
 with Session(args=["-debug"], name="debug") as s:
     s.wait_window("TORUNA")
     quit_from_menu(s)
-    code = s.wait_exit(timeout=30)
+    code = s.wait_exit()
     check(code == 0, "exit code %s:\n%s" % (code, s.output()))
     missing = [l for l in s.lines() if l == "Warning: Settings: Cannot open settings file!"]
     check(len(missing) == 5, "%d missing-file warnings:\n%s" % (len(missing), s.output()))
@@ -17,7 +17,7 @@ with Session(args=["-debug"], name="debug") as s:
 with Session(args=["-gamescom", "-DEBUG", "--debug", "-cheats", "0", "-5"], name="modes") as s:
     s.wait_window("TORUNA")
     s.close_window()
-    code = s.wait_exit(timeout=30)
+    code = s.wait_exit()
     check(code == 0, "exit code %s:\n%s" % (code, s.output()))
     check_quiet(s)
     for key, value in [("MODES_ROZERIDU_ACTIVE", "1"), ("MODES_CHEATS_ACTIVE", "1"),

@@ -3,7 +3,10 @@ player would meet it, under an Xvfb of its own, with a fresh HOME and a fresh
 copy of the assembled data folder; sends keys, takes screenshots, closes the
 window and collects the output, the exit code and the files written under HOME.
 
-Every wait is bounded: a wait that runs out raises TimeoutError.
+Every wait is bounded: a wait that runs out raises TimeoutError. The bounds are
+generous (PATIENCE): a sanitizer build with a software renderer on a busy or a
+two-core machine may take seconds for a frame, and a test waits on what it
+needs (a window, a picture, a number of frames drawn), never for a set time.
 """
 
 import os
@@ -11,11 +14,20 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import zlib
 
 from Xlib import X, display as xdisplay, protocol
+from Xlib.ext import damage
+
+# The longest one step of a test may wait: the sanitizers and a software renderer
+# on a machine busy with other tests can take seconds for a frame.
+PATIENCE = 120
+
+# The longest a helper program (xdotool) may take for one call.
+TOOL_PATIENCE = 60
 
 
 class Image:
@@ -98,7 +110,7 @@ class Xvfb:
             start_new_session=True)
         os.close(write_end)
         number = b""
-        deadline = time.monotonic() + 15
+        deadline = time.monotonic() + PATIENCE
         os.set_blocking(read_end, False)
         while not number.endswith(b"\n"):
             if time.monotonic() > deadline or self.process.poll() is not None:
@@ -130,6 +142,59 @@ class Xvfb:
         self.log.close()
 
 
+class Frames:
+    """Counts the pictures a program puts into one window, as the X server's DAMAGE
+    extension reports them: every change of the window's contents since the last
+    count is at least one new frame (several frames drawn between two counts
+    count once). Screenshots change nothing."""
+
+    def __init__(self, display_name, window):
+        self.window = window
+        self._display = xdisplay.Display(display_name)
+        # The server reports nothing to a client that has not asked for the version.
+        self._display.damage_query_version()
+        target = self._display.create_resource_object("window", window)
+        self._damage = target.damage_create(damage.DamageReportNonEmpty)
+        self._display.sync()
+        self._seen = 0
+
+    def count(self):
+        """The number of frames shown since the counter was made."""
+        self._display.sync()
+        while self._display.pending_events():
+            event = self._display.next_event()
+            if event.type == self._display.extension_event.DamageNotify:
+                self._seen += 1
+                # The next picture makes the region non-empty again: one event each.
+                self._display.damage_subtract(self._damage, 0, 0)
+        self._display.sync()
+        return self._seen
+
+    def wait(self, frames, timeout=PATIENCE, what="frames"):
+        """Waits until frames more pictures have been shown; returns the count."""
+        goal = self.count() + frames
+        wait_until(lambda: self.count() >= goal, timeout, "%d more %s drawn" % (frames, what),
+                   interval=0.02)
+        return self._seen
+
+    def close(self):
+        self._display.close()
+
+
+def process_cpu_seconds(pid):
+    """The processor time (user and system, all threads, and that of the children it
+    waited for) that a process has used, from /proc; also readable once it has ended
+    and is not yet reaped. None when gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except (FileNotFoundError, ProcessLookupError, IndexError):
+        return None
+    # utime, stime, cutime and cstime are the 14th to 17th fields; the list starts
+    # at the 3rd (the state).
+    return sum(int(f) for f in fields[11:15]) / os.sysconf("SC_CLK_TCK")
+
+
 class Session:
     """One run of a program as a player would start it.
 
@@ -156,6 +221,8 @@ class Session:
             os.makedirs(self.data)
         self.xvfb = Xvfb(self.workdir) if display else None
         self._x = None
+        self._frames = None
+        self.cpu_seconds = None
 
         environment = dict(os.environ)
         environment.pop("DISPLAY", None)
@@ -193,11 +260,11 @@ class Session:
 
     def _find_window(self, title):
         out = subprocess.run(["xdotool", "search", "--name", "^%s$" % title],
-                             env=self.env, capture_output=True, text=True, timeout=10)
+                             env=self.env, capture_output=True, text=True, timeout=TOOL_PATIENCE)
         ids = [int(w) for w in out.stdout.split()]
         return ids[-1] if ids else None
 
-    def wait_window(self, title="TORUNA", timeout=60):
+    def wait_window(self, title="TORUNA", timeout=PATIENCE):
         """Waits until a window of that title is mapped (viewable); returns its id."""
         def found():
             if self.process.poll() is not None:
@@ -216,17 +283,34 @@ class Session:
         return geometry.width, geometry.height
 
     def key(self, *keys, delay_ms=50):
-        """Sends key strokes (xdotool key names, e.g. "Return", "Escape", "Up")."""
-        subprocess.run(["xdotool", "windowfocus", "--sync", str(self.window)],
-                       env=self.env, timeout=10, check=False)
+        """Sends key strokes (xdotool key names, e.g. "Return", "Escape", "Up") at once,
+        without waiting for the program: strokes that fall into one slow frame count
+        as one press. A test that needs every press held until the program acted on it
+        uses key_down and key_up around a wait (tests/e2e/game_e2e.py does)."""
+        self.focus()
         subprocess.run(["xdotool", "key", "--delay", str(delay_ms)] + list(keys),
-                       env=self.env, timeout=30, check=True)
+                       env=self.env, timeout=TOOL_PATIENCE, check=True)
+
+    def focus(self):
+        """Gives the window the keyboard focus (the keys go to the focused window)."""
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(self.window)],
+                       env=self.env, timeout=TOOL_PATIENCE, check=False)
 
     def key_down(self, key):
-        subprocess.run(["xdotool", "keydown", key], env=self.env, timeout=10, check=True)
+        subprocess.run(["xdotool", "keydown", key], env=self.env, timeout=TOOL_PATIENCE,
+                       check=True)
 
     def key_up(self, key):
-        subprocess.run(["xdotool", "keyup", key], env=self.env, timeout=10, check=True)
+        subprocess.run(["xdotool", "keyup", key], env=self.env, timeout=TOOL_PATIENCE,
+                       check=True)
+
+    def frames(self):
+        """The frame counter of the window (made at the first call for each window)."""
+        if self._frames is None or self._frames.window != self.window:
+            if self._frames is not None:
+                self._frames.close()
+            self._frames = Frames(self.xvfb.display, self.window)
+        return self._frames
 
     def screenshot(self, name=None, window=True):
         """Takes a screenshot of the window (or the whole screen) and keeps it as a PNG."""
@@ -260,17 +344,28 @@ class Session:
         d.flush()
 
     # --- the process --------------------------------------------------------
-    def wait_exit(self, timeout=60):
-        """Waits for the program to end; returns its exit code."""
+    def wait_exit(self, timeout=PATIENCE):
+        """Waits for the program to end; returns its exit code. Keeps the processor
+        time it used in cpu_seconds (None when something else reaped it first)."""
+        def ended():
+            try:
+                # Seen ended but not reaped: its processor time is still in /proc.
+                return os.waitid(os.P_PID, self.process.pid,
+                                 os.WEXITED | os.WNOHANG | os.WNOWAIT) is not None
+            except ChildProcessError:
+                return True
         try:
-            self.returncode = self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
+            wait_until(ended, timeout, "the program to end")
+        except TimeoutError:
             self.process.kill()
-            self.process.wait(timeout=10)
+            self.process.wait(timeout=TOOL_PATIENCE)
             raise TimeoutError("program did not end within %s s:\n%s" % (timeout, self.output()))
+        if self.process.returncode is None:
+            self.cpu_seconds = process_cpu_seconds(self.process.pid)
+        self.returncode = self.process.wait(timeout=TOOL_PATIENCE)
         return self.returncode
 
-    def wait_output(self, text, timeout=60):
+    def wait_output(self, text, timeout=PATIENCE):
         """Waits until the program's output contains text."""
         return wait_until(lambda: text in self.output(), timeout, "output %r" % text, interval=0.1)
 
@@ -314,6 +409,9 @@ class Session:
                 pass
 
     def stop(self):
+        if self._frames is not None:
+            self._frames.close()
+            self._frames = None
         if self._x is not None:
             self._x.close()
             self._x = None
@@ -343,6 +441,22 @@ class Session:
     def __exit__(self, *exc):
         self.cleanup()
         return False
+
+
+def selected_cases(cases):
+    """The names of the cases to run: those named on the command line (each a ctest
+    test of its own, with its own time-out), or all. TORUNA_E2E_CASES, when set,
+    lists the cases the build registered: they must be the script's cases, so that
+    a case added to one list and not the other is not silently left out."""
+    names = list(cases)
+    registered = os.environ.get("TORUNA_E2E_CASES")
+    if registered is not None:
+        check(sorted(registered.split(",")) == sorted(names),
+              "the build registers the cases %s, the script has %s" % (registered, names))
+    wanted = sys.argv[1:] or names
+    unknown = [w for w in wanted if w not in names]
+    check(not unknown, "no such case: %s (the cases: %s)" % (unknown, names))
+    return wanted
 
 
 def check(condition, message):
