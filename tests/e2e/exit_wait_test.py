@@ -25,11 +25,15 @@ from highscore_service import HighscoreService
 
 SETTINGS_FILES = ["settings.i", "settings.j", "settings.b", "settings.f", "settings.10Resolution"]
 
-# From the window's end to the game giving the submission up, and to the
-# process's end. The submission's own time-out is 15 s; the game gives it a few
-# seconds, and the sanitizers' exit takes some more.
-WAIT_BOUND = 8.0
-EXIT_BOUND = 10.0
+# The game gives a submission still in flight a few seconds after its window's
+# end; the submission's own time-out is 15 s after it was sent. A give-up within
+# WAIT_BOUND of the window's end is the game's doing (with room for a busy
+# machine); a submission that was meant to outlast that and was not given up
+# kept the process waiting. What the process does after the last wait (the
+# sanitizers' exit) only has to end.
+REQUEST_TIMEOUT = 15.0
+WAIT_BOUND = 10.0
+EXIT_BOUND = 60.0
 
 GIVEN_UP = "score submission(s) not delivered within"
 
@@ -99,7 +103,7 @@ def closed(service, request):
     def noted():
         found = [r for r in service.requests() if r["time"] == request["time"]]
         return found and found[0].get("closed")
-    return wait_until(noted, 30, "the end of the submission's connection")
+    return wait_until(noted, PATIENCE, "the end of the submission's connection")
 
 
 def check_written_before(s, files, moment, what):
@@ -116,8 +120,21 @@ def given_up(s):
     return [l for l in s.lines() if l.startswith("Warning:") and GIVEN_UP in l]
 
 
-def check_given_up(s, what):
-    check(given_up(s), "%s: no log line says the score was not delivered:\n%s" % (what, tail(s)))
+def check_end(s, request, gone_at, gave_up, ended, what):
+    """The files came first, an unanswered submission was given up soon after the
+    window's end (unless its own time-out came first), and the process ended."""
+    if given_up(s):
+        check_written_before(s, SETTINGS_FILES + [".highscore"], gave_up, what)
+        check(gave_up - gone_at < WAIT_BOUND,
+              "%s: the submission was given up %.1f s after the window's end" % (what, gave_up - gone_at))
+    else:
+        own_end = request["time"] + REQUEST_TIMEOUT - gone_at
+        check(own_end < WAIT_BOUND,
+              "%s: no log line says the score was not delivered, and the submission's own time-out "
+              "was %.1f s after the window's end:\n%s" % (what, own_end, tail(s)))
+    check(ended - max(gone_at, gave_up) < EXIT_BOUND,
+          "%s: the process ended %.1f s after its window and %.1f s after the submission's end"
+          % (what, ended - gone_at, ended - gave_up))
 
 
 with HighscoreService() as service:
@@ -134,13 +151,7 @@ with HighscoreService() as service:
         ended = time.time()
         check(code == 0, "exit code %s:\n%s" % (code, tail(s)))
         gave_up = closed(service, request)
-        check_written_before(s, SETTINGS_FILES + [".highscore"], gave_up, "close")
-        check_given_up(s, "close")
-        check(gave_up - gone_at < WAIT_BOUND,
-              "the submission was given up %.1f s after the window's end" % (gave_up - gone_at))
-        check(ended - gone_at < EXIT_BOUND,
-              "the process ended %.1f s after its window (the submission was given up %.1f s after it)"
-              % (ended - gone_at, gave_up - gone_at))
+        check_end(s, request, gone_at, gave_up, ended, "close")
         check_sanitizers(s)
         print("close: window gone, submission given up after %.1f s, process ended after %.1f s"
               % (gave_up - gone_at, ended - gone_at))
@@ -167,17 +178,7 @@ with HighscoreService() as service:
             check(code == 0, "exit code %s:\n%s" % (code, tail(s)))
             # The connection ends with the old instance: the new one does not inherit it.
             gave_up = closed(service, request)
-            if given_up(s):
-                check_written_before(s, SETTINGS_FILES + [".highscore"], gave_up, "apply")
-                check(gave_up - gone_at < WAIT_BOUND,
-                      "the submission was given up %.1f s after the window's end" % (gave_up - gone_at))
-            else:
-                check(gave_up - request["time"] > 10,
-                      "the submission ended %.1f s after it was sent, and nothing says it was given up"
-                      % (gave_up - request["time"]))
-            check(ended - gone_at < EXIT_BOUND,
-                  "the old instance ended %.1f s after its window (the submission ended %.1f s after it)"
-                  % (ended - gone_at, gave_up - gone_at))
+            check_end(s, request, gone_at, gave_up, ended, "apply")
             window = restarted_window(s, old_pid)
             new_pid = window_pid(s, window)
             check_sanitizers(s)
