@@ -15,6 +15,7 @@
 #include "Settings/Settings.h"
 #include "StateSystem/StateManager.h"
 
+#include "../StateSystem/NullStateManager.h"
 #include "CapturedStdout.h"
 #include "GLTestEnvironment.h"
 
@@ -246,16 +247,10 @@ TEST_F(WindowTest, ResizeStoresTheNewSize)
 namespace {
 
 // Notes the size at which the window asks for the screen-sized textures.
-class ResizeCountingStateManager : public StateManager
+class ResizeCountingStateManager : public NullStateManager
 {
 public:
-    using StateManager::StateManager;
-    void createSettings() override {}
-    void createRenderers() override {}
-    void createScenes() override {}
-    void createStates() override {}
-    void createDeferredTextures() override {}
-    void restartGame(bool, bool, bool) override {}
+    using NullStateManager::NullStateManager;
     void resizeDeferredTextures() override
     {
         sizes.emplace_back(Settings<unsigned int>::the()->get("GFX_ScreenWidth"),

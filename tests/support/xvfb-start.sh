@@ -25,7 +25,10 @@ fi
 stop_server "$state"
 : > "$state/display"
 # The server must not hold on to ctest's output pipes (nor to the lock), or ctest waits for it.
-setsid Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp +extension GLX \
+# -noreset: an X server resets when its last client leaves and drops every
+# connection in the middle of being made while it does; a test that started
+# just as the one before it ended then could not open the display.
+setsid Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset +extension GLX \
     > "$state/display" 2> "$state/xvfb.log" < /dev/null 9>&- &
 echo $! > "$state/pid"
 user_of "$PPID" > "$state/users"
