@@ -42,6 +42,18 @@ def load_average():
         return tuple(float(v) for v in f.read().split()[:3])
 
 
+def slope(points):
+    """Least-squares slope of (x, y) points; 0 for fewer than two."""
+    if len(points) < 2:
+        return 0.0
+    n = float(len(points))
+    mx = sum(x for x, _ in points) / n
+    my = sum(y for _, y in points) / n
+    sxx = sum((x - mx) ** 2 for x, _ in points)
+    sxy = sum((x - mx) * (y - my) for x, y in points)
+    return sxy / sxx if sxx else 0.0
+
+
 class FrameLog:
     """The "Frames:" lines a game started with -debug writes (one at the first
     frame of every state, one every 25 frames), read from its output as it grows:

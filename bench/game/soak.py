@@ -44,23 +44,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gamerun import Display, FrameLog, GameRun, copy_data, default_build, load_average  # noqa: E402
+from gamerun import (Display, FrameLog, GameRun, copy_data, default_build,  # noqa: E402
+                     load_average, slope)
 
 # The longest a game may draw no frame before it counts as frozen: far more than
 # a run's start takes on a busy machine.
 NO_FRAME_SECONDS = 300
-
-
-def slope(points):
-    """Least-squares slope of (x, y) points; 0 for fewer than two."""
-    if len(points) < 2:
-        return 0.0
-    n = float(len(points))
-    mx = sum(x for x, _ in points) / n
-    my = sum(y for _, y in points) / n
-    sxx = sum((x - mx) ** 2 for x, _ in points)
-    sxy = sum((x - mx) * (y - my) for x, y in points)
-    return sxy / sxx if sxx else 0.0
 
 
 def soak(binary, data, seconds, every, settle, size, max_growth_mb, artifacts=None, env=None,

@@ -56,7 +56,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "bench", "game"))
 
-from gamerun import Display, FrameLog, GameRun, copy_data, load_average  # noqa: E402
+from gamerun import Display, FrameLog, GameRun, copy_data, load_average, slope  # noqa: E402
 
 # Frames of a demo run before the test ends it with a key.
 RUN_FRAMES = 300
@@ -92,18 +92,6 @@ SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime e
 
 STATE_GAME = "StateGame"
 STATE_MENU = "StateMainMenu"
-
-
-def slope(points):
-    """Least-squares slope of (x, y) points; 0 for fewer than two."""
-    if len(points) < 2:
-        return 0.0
-    n = float(len(points))
-    mx = sum(x for x, _ in points) / n
-    my = sum(y for _, y in points) / n
-    sxx = sum((x - mx) ** 2 for x, _ in points)
-    sxy = sum((x - mx) * (y - my) for x, y in points)
-    return sxy / sxx if sxx else 0.0
 
 
 def median_slope(points):
