@@ -29,9 +29,9 @@ the swing does not. The last floor less the first, and the same figures for
 the instant readings, are reported beside it. The run
 fails when that growth is above --max-growth-mb, when the game printed error
 lines, when it ended early or stopped drawing, or when it did not end cleanly
-(exit code 0) when its window was closed. (The test build's one-minute soak,
-tests/Soak/soak_short_test.py, compares the live heap instead, which only a
-sanitizer build counts.)
+(exit code 0) when its window was closed. (The test build's short soak,
+tests/Soak/soak_short_test.py, ten demo runs counted in frames that take some
+minutes, compares the live heap instead, which only a sanitizer build counts.)
 
 Usage: bench/game/soak.py [--minutes 30] [--size 640x480] [--build DIR]
        (or --binary FILE --data DIR for another build)

@@ -30,7 +30,9 @@ start is mostly its lowest point. Most compared starts lie within 0.4 MB of
 each other, quiet or busy, but about one in twelve holds 1.5 to 3.4 MB more
 (a run's scene and first chunks are made at random). A leak of 4 KB a frame adds
 1.5 MB a run (a run and its menu are some 390 frames) and shows as 4 to 4.4 KB
-a frame; without it the figure has been within 140 bytes a frame of zero.
+a frame; without it the figure has measured -733 to +158 bytes a frame on
+quiet and busy machines (-174 to +158 over many runs on busy machines, and
+-733 once).
 Drawing eight starts from the starts measured so far, odd ones included, the
 bound is passed without a leak in fewer than one draw in ten thousand, and
 never missed with one; with six starts and a bound of 1 KB, as first tried,
