@@ -271,7 +271,9 @@ TEST_F(GameFrontendTest, ScoresReachTheTableAndTheServiceWithinTheirRanges)
     TorunaGameFrontend frontend;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
+        // Each run alone in the table (a save adds to what the file holds).
         LocalHighscore::Instance()->clear();
+        std::filesystem::remove(home.path() / ".toruna" / ".highscore");
         frontend.showGameOverScreen();
         ASSERT_TRUE(OnlineHighscore::waitForWorkers(std::chrono::seconds(20)));
         service.clear();
