@@ -3,7 +3,24 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <cstring>
+
 namespace KeyMap {
+
+namespace {
+
+bool isAsciiLetterOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Not std::toupper: under a Turkish locale that leaves 'i' as it is.
+char asciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
 
 std::optional<eKey> logicalKey(int glfwKey)
 {
@@ -54,6 +71,15 @@ bool isCharacterKey(int glfwKey)
 {
     return glfwKey == GLFW_KEY_SPACE || (glfwKey >= GLFW_KEY_0 && glfwKey <= GLFW_KEY_9) ||
            (glfwKey >= GLFW_KEY_A && glfwKey <= GLFW_KEY_Z);
+}
+
+std::optional<char> nameCharacter(int glfwKey, const char* keyName, int mods)
+{
+    if (!isCharacterKey(glfwKey) || (mods & (GLFW_MOD_CONTROL | GLFW_MOD_ALT)) != 0)
+        return std::nullopt;
+    if (glfwKey != GLFW_KEY_SPACE && keyName && std::strlen(keyName) == 1 && isAsciiLetterOrDigit(keyName[0]))
+        return asciiUpper(keyName[0]);
+    return static_cast<char>(glfwKey);
 }
 
 } // namespace KeyMap

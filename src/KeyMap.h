@@ -20,4 +20,12 @@ std::optional<eMouseButton> logicalButton(int glfwButton);
 // digits and the letters.
 bool isCharacterKey(int glfwKey);
 
+// The character a press of a key types into the name entry: for a character key
+// its name on the keyboard's own layout (keyName, as glfwGetKeyName gives it; may
+// be null) when that is one ASCII letter or digit, upper-cased the ASCII way
+// whatever the locale; else the key's US-layout character. Nothing for other keys,
+// nor while Ctrl or Alt is held (mods: GLFW's modifier bits), which makes a
+// shortcut of the key, not a character.
+std::optional<char> nameCharacter(int glfwKey, const char* keyName, int mods);
+
 } // namespace KeyMap

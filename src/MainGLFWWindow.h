@@ -46,7 +46,8 @@ public:
     // Stores the new size in GFX_ScreenWidth and GFX_ScreenHeight and moves the
     // cursor anchor; the screen-sized textures follow once, at the next frame.
     void resizeGL(int width, int height);
-    void keyInterpreter(int key, int scancode, int action);
+    // mods: GLFW's modifier bits; a key with Ctrl or Alt held types no character.
+    void keyInterpreter(int key, int scancode, int action, int mods = 0);
     void mouseButtonInterpreter(int button, int action);
     void mousePosInterpreter(int x, int y);
     void mouseWheelInterpreter(int position);

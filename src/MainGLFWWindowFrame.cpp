@@ -17,8 +17,6 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -30,19 +28,6 @@ constexpr std::size_t kMaxPendingCharacters = 16;
 MainGLFWWindow* owner(GLFWwindow* window)
 {
     return static_cast<MainGLFWWindow*>(glfwGetWindowUserPointer(window));
-}
-
-// The character a character key stands for on the keyboard's own layout:
-// the key's name, upper-cased, when it is a letter or a digit; else the
-// key's US-layout character.
-char characterOf(int key, int scancode)
-{
-    if (key != GLFW_KEY_SPACE) {
-        const char* name = glfwGetKeyName(key, scancode);
-        if (name && std::strlen(name) == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
-            return static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    }
-    return static_cast<char>(key);
 }
 
 } // namespace
@@ -178,26 +163,28 @@ void MainGLFWWindow::resizeGL(int width, int height)
     mTexturesResizePending = true;
 }
 
-void MainGLFWWindow::keyInterpreter(int key, int scancode, int action)
+void MainGLFWWindow::keyInterpreter(int key, int scancode, int action, int mods)
 {
     if (action == GLFW_PRESS) {
         // Only the name entry clears the flag, once it took the character: a
         // letter typed just before Enter (or Shift, or an arrow) in the same
         // slow frame still goes into the name.
-        if (KeyMap::isCharacterKey(key)) {
+        const auto typed = KeyMap::isCharacterKey(key)
+                               ? KeyMap::nameCharacter(key, glfwGetKeyName(key, scancode), mods)
+                               : std::nullopt;
+        if (typed) {
             // Every letter typed since the name entry last looked is kept, in
             // order: two letters typed within one slow frame are both part of
             // the name. Once the entry took them (or threw them away) the
             // flag is down and the next letter starts afresh.
-            const char typed = characterOf(key, scancode);
             auto hasChar = AttributeManager::get<bool>("HasPressedChar");
             auto pending = AttributeManager::get<std::string>("PressedChars");
             std::string letters = hasChar->value ? pending->value : std::string();
             if (letters.size() >= kMaxPendingCharacters)
                 letters.erase(0, letters.size() - kMaxPendingCharacters + 1);
-            letters += typed;
+            letters += *typed;
             pending->set(letters);
-            AttributeManager::get<char>("LastPressedChar")->set(typed);
+            AttributeManager::get<char>("LastPressedChar")->set(*typed);
             hasChar->set(true);
         }
         if (auto logical = KeyMap::logicalKey(key))
@@ -263,9 +250,9 @@ void MainGLFWWindow::closecallback(GLFWwindow* window)
     owner(window)->closefunction();
 }
 
-void MainGLFWWindow::keycallback(GLFWwindow* window, int key, int scancode, int action, int)
+void MainGLFWWindow::keycallback(GLFWwindow* window, int key, int scancode, int action, int mods)
 {
-    owner(window)->keyInterpreter(key, scancode, action);
+    owner(window)->keyInterpreter(key, scancode, action, mods);
 }
 
 void MainGLFWWindow::rendercallback(GLFWwindow* window)

@@ -201,8 +201,7 @@ void TorunaGameFrontend::submitHighscore(const std::string& name, float score, f
 void TorunaGameFrontend::saveLocalHighscores()
 {
     LocalHighscore* table = LocalHighscore::Instance();
-    if (!table->fileName().empty())
-        table->exportTo(table->fileName());
+    table->save();
     table->clear();
     LocalHighscore::destroy();
 }

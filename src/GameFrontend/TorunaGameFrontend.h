@@ -67,7 +67,7 @@ public:
     // online service, once per game over: a second call before the next game
     // over is refused with a warning.
     void submitHighscore(const std::string& name, float score, float seconds, bool cheated) override;
-    // Writes the local table to its file, empties it and lets the single
+    // Saves the local table (LocalHighscore::save), empties it and lets the single
     // table go (the next use makes a fresh one).
     void saveLocalHighscores() override;
 

@@ -1,5 +1,6 @@
 #include "Highscore/LocalHighscore.h"
 
+#include "Highscore/FileLock.h"
 #include "Highscore/HighscoreCheck.h"
 #include "Highscore/HighscoreFile.h"
 #include "Kit/Utils/Log.h"
@@ -8,6 +9,7 @@
 #include "Settings/UserFolder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,17 +22,86 @@ std::unique_ptr<LocalHighscore> LocalHighscore::sInstance;
 
 namespace {
 
+// Another copy of the game holds the table's lock only while it reads and writes
+// the file; far longer means it hangs, and the save goes on without the lock.
+constexpr std::chrono::seconds kLockPatience{5};
+
 // Moves a damaged file out of the way of the next write, to the first free name of
 // "<file>.bad", "<file>.bad.1" ... "<file>.bad.9" (the last one is reused).
-void keepAside(const std::string& path)
+void keepAside(const std::string& path, const char* who)
 {
     std::string aside = path + ".bad";
     for (int i = 1; i <= 9 && std::filesystem::exists(std::filesystem::symlink_status(aside)); ++i)
         aside = path + ".bad." + std::to_string(i);
     if (std::rename(path.c_str(), aside.c_str()) == 0)
-        error() << "LocalHighscore::importFrom: the damaged file is kept as " << aside << std::endl;
+        error() << who << ": the damaged file is kept as " << aside << std::endl;
     else
-        error() << "LocalHighscore::importFrom: could not keep the damaged file aside as " << aside << std::endl;
+        error() << who << ": could not keep the damaged file aside as " << aside << std::endl;
+}
+
+// Every reader and writer of the table file takes the lock of "<file>.lock" first.
+std::string lockPath(const std::string& path)
+{
+    return path + ".lock";
+}
+
+void reportBusy(const FileLock& lock, const std::string& path, const char* who)
+{
+    if (lock.state() == FileLock::State::Busy)
+        warning() << who << ": " << lockPath(path) << " stayed locked for " << kLockPatience.count()
+                  << " s; going on without it" << std::endl;
+}
+
+struct TableOnDisk
+{
+    enum class Found
+    {
+        Intact,
+        Missing,
+        NotAFile,
+        Damaged, // logged and kept aside
+    };
+    Found found = Found::Missing;
+    std::vector<HighscoreRecord> records; // in file order, when intact
+};
+
+TableOnDisk readTable(const std::string& path, const char* who)
+{
+    std::error_code ignored;
+    const auto status = std::filesystem::status(path, ignored);
+    if (!std::filesystem::exists(status))
+        return {TableOnDisk::Found::Missing, {}};
+    if (!std::filesystem::is_regular_file(status))
+        return {TableOnDisk::Found::NotAFile, {}};
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        // Kept aside, or the next write would replace a table nobody has read.
+        error() << who << ": cannot read " << path << std::endl;
+        keepAside(path, who);
+        return {TableOnDisk::Found::Damaged, {}};
+    }
+    HighscoreFile::Content content = HighscoreFile::parse(file);
+    file.close();
+    if (content.problem != HighscoreFile::Problem::None) {
+        error() << HighscoreFile::describe(content.problem) << std::endl;
+        keepAside(path, who);
+        return {TableOnDisk::Found::Damaged, {}};
+    }
+    return {TableOnDisk::Found::Intact, std::move(content.records)};
+}
+
+// Takes the record into a table sorted by highscoreSort and kept to the limit,
+// when there is room or its score is at least the lowest one.
+bool take(std::vector<HighscoreRecord>& records, HighscoreRecord record, int limit)
+{
+    const bool hasRoom = static_cast<std::int64_t>(records.size()) < limit;
+    if (!hasRoom && (records.empty() || record.score < records.back().score))
+        return false;
+    records.push_back(std::move(record));
+    std::sort(records.begin(), records.end(), highscoreSort);
+    if (static_cast<std::int64_t>(records.size()) > limit)
+        records.pop_back();
+    return true;
 }
 
 std::size_t textLength(std::int64_t number)
@@ -60,38 +131,68 @@ void LocalHighscore::initialize(const std::string& fileName, int limit)
     importFrom(fileName);
 }
 
-bool LocalHighscore::insert(const HighscoreRecord& record)
+std::optional<HighscoreRecord> LocalHighscore::insert(const HighscoreRecord& record)
 {
-    const bool hasRoom = static_cast<std::int64_t>(mRecords.size()) < mLimit;
-    if (!hasRoom && (mRecords.empty() || record.score < mRecords.back().score))
-        return false;
     // Only what the file gives back is kept: a name the reader would refuse
     // (or cut) would cost the whole table at the next start.
     HighscoreRecord kept = record;
     kept.name = HighscoreFile::storableName(record.name);
+    if (!take(mRecords, kept, mLimit))
+        return std::nullopt;
     if (kept.name.size() != record.name.size())
         warning() << "LocalHighscore: a name of " << record.name.size() << " bytes is kept as its first "
                   << kept.name.size() << " bytes (the table file holds no NUL byte and at most "
                   << HighscoreFile::kMaxNameLength << " bytes in a name)" << std::endl;
-    mRecords.push_back(std::move(kept));
-    std::sort(mRecords.begin(), mRecords.end(), highscoreSort);
-    if (static_cast<std::int64_t>(mRecords.size()) > mLimit)
-        mRecords.pop_back();
-    return true;
+    return kept;
 }
 
 bool LocalHighscore::addHighscore(const HighscoreRecord& record)
 {
-    if (!insert(record))
+    auto kept = insert(record);
+    if (!kept)
         return false;
+    mUnsaved.push_back(std::move(*kept));
     if (!mFileName.empty())
-        exportTo(mFileName);
+        save();
+    return true;
+}
+
+bool LocalHighscore::save()
+{
+    if (mFileName.empty())
+        return false;
+    const auto folder = UserFolder::create();
+    if (!folder) {
+        error() << "LocalHighscore::save: no home folder, the highscore table is not saved" << std::endl;
+        return false;
+    }
+    const std::string path = *folder + "/" + mFileName;
+    const FileLock lock(lockPath(path), kLockPatience);
+    reportBusy(lock, path, "LocalHighscore::save");
+    // The file holds what this copy saved and what others saved since; a file that
+    // is gone or damaged (kept aside) leaves this table as the best there is.
+    std::vector<HighscoreRecord> table = mRecords;
+    TableOnDisk disk = readTable(path, "LocalHighscore::save");
+    if (disk.found == TableOnDisk::Found::Intact) {
+        table.clear();
+        for (HighscoreRecord& record : disk.records)
+            take(table, std::move(record), mLimit);
+        for (const HighscoreRecord& record : mUnsaved)
+            take(table, record, mLimit);
+    }
+    if (!AtomicFile::write(path, HighscoreFile::format(table))) {
+        error() << "LocalHighscore::save: could not write " << path << std::endl;
+        return false;
+    }
+    mRecords = std::move(table);
+    mUnsaved.clear();
     return true;
 }
 
 void LocalHighscore::clear()
 {
     mRecords.clear();
+    mUnsaved.clear();
 }
 
 void LocalHighscore::getHighscore(std::vector<std::string>& lines) const
@@ -158,28 +259,11 @@ void LocalHighscore::importFrom(const std::string& fileName)
     AtomicFile::removeLeftovers(*path);
     debug() << *path << std::endl;
 
-    std::error_code ignored;
-    const auto status = std::filesystem::status(*path, ignored);
-    if (!std::filesystem::exists(status))
-        return;
-    if (!std::filesystem::is_regular_file(status)) {
+    const FileLock lock(lockPath(*path), kLockPatience);
+    reportBusy(lock, *path, "LocalHighscore::importFrom");
+    const TableOnDisk disk = readTable(*path, "LocalHighscore::importFrom");
+    if (disk.found == TableOnDisk::Found::NotAFile)
         error() << "LocalHighscore::importFrom: " << *path << " is not a file" << std::endl;
-        return;
-    }
-    std::ifstream file(*path, std::ios::binary);
-    if (!file) {
-        // Kept aside, or the next write would replace a table nobody has read.
-        error() << "LocalHighscore::importFrom: cannot read " << *path << std::endl;
-        keepAside(*path);
-        return;
-    }
-    HighscoreFile::Content content = HighscoreFile::parse(file);
-    file.close();
-    if (content.problem != HighscoreFile::Problem::None) {
-        error() << HighscoreFile::describe(content.problem) << std::endl;
-        keepAside(*path);
-        return;
-    }
-    for (const HighscoreRecord& record : content.records)
+    for (const HighscoreRecord& record : disk.records)
         insert(record);
 }

@@ -184,6 +184,14 @@ TEST_F(WindowTest, CharacterKeysFeedNameEntryAndLogicalKeysTheKeyboard)
     EXPECT_EQ(pending().size(), 16u) << "a held-down flight's letters are bounded";
     EXPECT_EQ(pending().back(), 'Q');
 
+    // A letter with Ctrl or Alt held is a shortcut, not part of the name.
+    AttributeManager::get<bool>("HasPressedChar")->set(false);
+    window->keyInterpreter(GLFW_KEY_V, 0, GLFW_PRESS, GLFW_MOD_CONTROL);
+    window->keyInterpreter(GLFW_KEY_A, 0, GLFW_PRESS, GLFW_MOD_ALT);
+    EXPECT_FALSE(hasChar());
+    window->keyInterpreter(GLFW_KEY_A, 0, GLFW_PRESS, GLFW_MOD_SHIFT);
+    EXPECT_EQ(pending(), "A");
+
     Settings<bool>::the()->set("MODES_DEBUG_ACTIVE", true);
     press(GLFW_KEY_C);
     EXPECT_TRUE(window->fixedStepMode);

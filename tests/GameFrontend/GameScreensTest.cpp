@@ -13,6 +13,7 @@
 #include "GameFrontend/GameOverScreen.h"
 #include "GameFrontend/GameRenderChain.h"
 #include "GameFrontend/TorunaGameFrontend.h"
+#include "Highscore/HighscoreFile.h"
 #include "Highscore/HighscoreUrl.h"
 #include "Highscore/LocalHighscore.h"
 #include "Highscore/OnlineHighscore.h"
@@ -230,11 +231,19 @@ TEST_F(GameFrontendTest, FinishedRunIsStoredAtOnceAndOnlyOnce)
         frontend.showGameOverScreen();
         frontend.submitHighscore("", 99.0f, 3.0f, false);
         EXPECT_EQ(LocalHighscore::Instance()->records().size(), 2u);
+
+        // Another copy of the game on this HOME saves a run meanwhile: the save
+        // at exit keeps it, and this copy's runs once each.
+        std::vector<HighscoreRecord> shared = LocalHighscore::Instance()->records();
+        shared.push_back({"OTHER", 5, 50});
+        TestSupport::writeFile(file, HighscoreFile::format(shared));
+        frontend.saveLocalHighscores();
+        EXPECT_EQ(TestSupport::readFile(file), HighscoreFile::format(shared));
     }
     // A new program run reads the table back.
     LocalHighscore::destroy();
     TorunaGameFrontend again;
-    EXPECT_EQ(LocalHighscore::Instance()->records().size(), 2u);
+    EXPECT_EQ(LocalHighscore::Instance()->records().size(), 3u);
 }
 
 // A run's score reaches the table and the service as whole numbers within their
@@ -271,7 +280,9 @@ TEST_F(GameFrontendTest, ScoresReachTheTableAndTheServiceWithinTheirRanges)
     TorunaGameFrontend frontend;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
+        // Each run alone in the table (a save adds to what the file holds).
         LocalHighscore::Instance()->clear();
+        std::filesystem::remove(home.path() / ".toruna" / ".highscore");
         frontend.showGameOverScreen();
         ASSERT_TRUE(OnlineHighscore::waitForWorkers(std::chrono::seconds(20)));
         service.clear();

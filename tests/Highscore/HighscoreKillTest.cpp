@@ -78,5 +78,5 @@ TEST_F(HighscoreKillTest, AKilledSaveLeavesTheOldOrTheNewTable)
     LocalHighscore::destroy();
     LocalHighscore::Instance()->initialize(".highscore", 16);
     EXPECT_EQ(out.count("Error:"), 0) << out.text();
-    EXPECT_EQ(folderEntries(), (std::vector<std::string>{".highscore", ".scratch"}));
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{".highscore", ".highscore.lock", ".scratch", ".scratch.lock"}));
 }

@@ -11,8 +11,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Failures show a record as {"name", seconds, score}.
+inline void PrintTo(const HighscoreRecord& record, std::ostream* out)
+{
+    *out << "{\"" << record.name << "\", " << record.seconds << ", " << record.score << "}";
+}
 
 namespace HighscoreTest {
 

@@ -233,7 +233,7 @@ TEST_F(LocalHighscoreTest, ANameTheReaderWouldRefuseIsKeptAsTheFileGivesItBack)
         CapturedStdout next;
         EXPECT_EQ(restart()->records(), expected);
         EXPECT_EQ(next.count("Error:"), 0) << next.text();
-        EXPECT_EQ(folderEntries(), std::vector<std::string>{".highscore"});
+        EXPECT_EQ(folderEntries(), (std::vector<std::string>{".highscore", ".highscore.lock"}));
     }
 
     // Nor can a table hold more records than the reader takes.
@@ -302,7 +302,7 @@ TEST_F(LocalHighscoreTest, EveryTakenScoreIsWrittenAtOnce)
     table->addHighscore({"B", 2, 20});
     table->addHighscore({"C", 3, 30});
     EXPECT_EQ(readFile(tableFile()), HighscoreFile::format({{"C", 3, 30}, {"B", 2, 20}}));
-    EXPECT_EQ(folderEntries(), (std::vector<std::string>{".highscore"})); // no temporary left
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{".highscore", ".highscore.lock"})); // no temporary left
 
     // The per-user folder is made when it is missing.
     std::filesystem::remove_all(folder());
@@ -320,9 +320,9 @@ TEST_F(LocalHighscoreTest, AFailedWriteIsReportedAndChangesNothing)
     EXPECT_EQ(out.count("is not a file"), 1) << out.text();
     EXPECT_TRUE(table->addHighscore({"A", 1, 10}));
     EXPECT_EQ(table->records().size(), 1u);
-    EXPECT_EQ(out.count("Error:   LocalHighscore::exportTo: could not write"), 1) << out.text();
+    EXPECT_EQ(out.count("Error:   LocalHighscore::save: could not write"), 1) << out.text();
     EXPECT_TRUE(std::filesystem::is_directory(tableFile() / "inside"));
-    EXPECT_EQ(folderEntries(), (std::vector<std::string>{".highscore"}));
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{".highscore", ".highscore.lock"}));
 }
 
 TEST_F(LocalHighscoreTest, DisplayLinesRightAlignTheScores)
@@ -342,7 +342,9 @@ TEST_F(LocalHighscoreTest, DisplayLinesRightAlignTheScores)
         EXPECT_EQ(attribute("AttrLocalHighscoreText" + std::to_string(i)), "") << i;
 
     // Twelve records: ten lines, and the width counts every record, shown or not.
+    // (A save adds to what the file holds: the file goes too.)
     table->clear();
+    std::filesystem::remove(tableFile());
     for (int i = 0; i < 11; ++i)
         table->addHighscore({"N" + std::to_string(i), 1, 50 + i});
     table->addHighscore({"NEG", 1, -100000});

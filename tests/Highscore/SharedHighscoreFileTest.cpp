@@ -1,0 +1,329 @@
+// Two copies of the game on one HOME share the table file. The table is a single
+// instance per process, so the other copy is a child process with a table of its own,
+// driven over pipes step by step.
+#include "Highscore/FileLock.h"
+#include "Highscore/HighscoreFile.h"
+#include "Highscore/LocalHighscore.h"
+
+#include "HighscoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <poll.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace HighscoreTest;
+
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(120);
+
+// Reads one byte from the descriptor within the patience; '\0' when none came.
+char replyFrom(int fd)
+{
+    pollfd ready{fd, POLLIN, 0};
+    const int waited = ::poll(&ready, 1, static_cast<int>(std::chrono::milliseconds(kPatience).count()));
+    char reply = '\0';
+    if (waited <= 0 || ::read(fd, &reply, 1) != 1)
+        return '\0';
+    return reply;
+}
+
+// Another copy of the game: a child process whose table is initialised from the
+// file when it starts and that adds and saves on command, as the game does.
+class OtherCopy
+{
+public:
+    explicit OtherCopy(int limit = 16)
+    {
+        int commands[2];
+        int replies[2];
+        if (::pipe(commands) != 0 || ::pipe(replies) != 0)
+            return;
+        std::cout.flush();
+        mPid = ::fork();
+        if (mPid == 0) {
+            ::close(commands[1]);
+            ::close(replies[0]);
+            serve(commands[0], replies[1], limit);
+        }
+        ::close(commands[0]);
+        ::close(replies[1]);
+        mCommands = commands[1];
+        mReplies = replies[0];
+        mStarted = replyFrom(mReplies) == 'r';
+    }
+
+    ~OtherCopy()
+    {
+        if (mCommands >= 0)
+            ::close(mCommands);
+        if (mReplies >= 0)
+            ::close(mReplies);
+        if (mPid > 0)
+            ::waitpid(mPid, nullptr, 0); // the child ends when its command pipe closes
+    }
+
+    OtherCopy(const OtherCopy&) = delete;
+    OtherCopy& operator=(const OtherCopy&) = delete;
+
+    bool started() const { return mStarted; }
+
+    // The child takes the score as a finished run (and saves at once); true when taken.
+    bool add(const HighscoreRecord& record) { return ask("add " + line(record)) == '1'; }
+
+    // The child adds these runs one after the other without waiting for an answer
+    // in between; finished() waits for the answer.
+    void addAll(const std::vector<HighscoreRecord>& records)
+    {
+        std::string text = "all " + std::to_string(records.size()) + "\n";
+        for (const HighscoreRecord& record : records)
+            text += line(record) + "\n";
+        send(text);
+    }
+    bool finished() { return replyFrom(mReplies) == '1'; }
+
+    // The child quits: the save at exit; true when it succeeded.
+    bool quit() { return ask("quit") == '1'; }
+
+private:
+    static std::string line(const HighscoreRecord& record)
+    {
+        return record.name + " " + std::to_string(record.seconds) + " " + std::to_string(record.score);
+    }
+
+    void send(const std::string& text)
+    {
+        if (::write(mCommands, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            ADD_FAILURE() << "the other copy does not listen";
+    }
+
+    char ask(const std::string& command)
+    {
+        send(command + "\n");
+        return replyFrom(mReplies);
+    }
+
+    [[noreturn]] static void serve(int commands, int replies, int limit)
+    {
+        auto answer = [replies](bool ok) {
+            const char reply = ok ? '1' : '0';
+            if (::write(replies, &reply, 1) != 1)
+                ::_exit(2);
+        };
+        LocalHighscore::destroy();
+        LocalHighscore* table = LocalHighscore::Instance();
+        table->initialize(".highscore", limit);
+        const char ready = 'r';
+        if (::write(replies, &ready, 1) != 1)
+            ::_exit(2);
+        FILE* in = ::fdopen(commands, "r");
+        char buffer[256];
+        auto readRecord = [&](HighscoreRecord& record) {
+            if (!std::fgets(buffer, sizeof buffer, in))
+                return false;
+            std::istringstream text(buffer);
+            return static_cast<bool>(text >> record.name >> record.seconds >> record.score);
+        };
+        while (std::fgets(buffer, 5, in)) {
+            const std::string command(buffer);
+            HighscoreRecord record;
+            if (command == "add ") {
+                answer(readRecord(record) && table->addHighscore(record));
+            } else if (command == "all ") {
+                int count = 0;
+                bool ok = std::fgets(buffer, sizeof buffer, in) && std::sscanf(buffer, "%d", &count) == 1;
+                for (int i = 0; ok && i < count; ++i)
+                    ok = readRecord(record) && table->addHighscore(record);
+                answer(ok);
+            } else if (command == "quit") {
+                answer(table->save());
+                std::cout.flush();
+                ::_exit(0);
+            } else {
+                break;
+            }
+        }
+        std::cout.flush();
+        ::_exit(0);
+    }
+
+    pid_t mPid = -1;
+    int mCommands = -1;
+    int mReplies = -1;
+    bool mStarted = false;
+};
+
+class SharedHighscoreFileTest : public FreshHome
+{
+protected:
+    // This process's table, as a start of the game makes it.
+    LocalHighscore* start(int limit = 16)
+    {
+        LocalHighscore::destroy();
+        LocalHighscore* table = LocalHighscore::Instance();
+        table->initialize(".highscore", limit);
+        return table;
+    }
+
+    std::vector<HighscoreRecord> onDisk() const
+    {
+        std::istringstream text(readFile(tableFile()));
+        HighscoreFile::Content content = HighscoreFile::parse(text);
+        EXPECT_EQ(content.problem, HighscoreFile::Problem::None);
+        return content.records;
+    }
+};
+
+} // namespace
+
+// Both copies read the same table at their start, each takes a run, and each saves
+// at once and again at exit: both runs are in the file, once each.
+TEST_F(SharedHighscoreFileTest, TwoCopiesKeepEachOthersRunsThroughTheirSavesAndExits)
+{
+    writeFile(tableFile(), HighscoreFile::format({{"OLD", 9, 100}}));
+    LocalHighscore* table = start();
+    OtherCopy other;
+    ASSERT_TRUE(other.started());
+
+    const std::vector<HighscoreRecord> both = {{"AAA", 50, 500}, {"BBB", 40, 400}, {"OLD", 9, 100}};
+    ASSERT_TRUE(table->addHighscore({"AAA", 50, 500}));
+    ASSERT_TRUE(other.add({"BBB", 40, 400}));
+    EXPECT_EQ(onDisk(), both);
+
+    // This copy's exit after the other's save: nothing lost, nothing twice.
+    ASSERT_TRUE(table->save());
+    EXPECT_EQ(onDisk(), both);
+    EXPECT_EQ(table->records(), both) << "the table shows the other copy's run too";
+    // And the other copy's exit after this one's.
+    ASSERT_TRUE(other.quit());
+    EXPECT_EQ(onDisk(), both);
+
+    // One more run in this copy after the other has gone.
+    ASSERT_TRUE(table->addHighscore({"CCC", 30, 300}));
+    ASSERT_TRUE(table->save());
+    EXPECT_EQ(onDisk(), (std::vector<HighscoreRecord>{{"AAA", 50, 500}, {"BBB", 40, 400}, {"CCC", 30, 300},
+                                                       {"OLD", 9, 100}}));
+    EXPECT_EQ(start()->records(), onDisk());
+}
+
+// The table keeps its limit whoever adds: the best runs of both copies stay, and a
+// run of this copy that the other's better runs pushed out does not come back.
+TEST_F(SharedHighscoreFileTest, TheLimitHoldsForTheRunsOfBothCopies)
+{
+    LocalHighscore* table = start(3);
+    OtherCopy other(3);
+    ASSERT_TRUE(other.started());
+    ASSERT_TRUE(table->addHighscore({"LOW", 1, 10}));
+    ASSERT_TRUE(other.add({"B1", 1, 300}));
+    ASSERT_TRUE(other.add({"B2", 1, 200}));
+    ASSERT_TRUE(other.add({"B3", 1, 100}));
+    const std::vector<HighscoreRecord> best = {{"B1", 1, 300}, {"B2", 1, 200}, {"B3", 1, 100}};
+    EXPECT_EQ(onDisk(), best);
+    ASSERT_TRUE(table->addHighscore({"MID", 1, 150}));
+    EXPECT_EQ(onDisk(), (std::vector<HighscoreRecord>{{"B1", 1, 300}, {"B2", 1, 200}, {"MID", 1, 150}}));
+    ASSERT_TRUE(other.quit());
+    ASSERT_TRUE(table->save());
+    EXPECT_EQ(onDisk(), (std::vector<HighscoreRecord>{{"B1", 1, 300}, {"B2", 1, 200}, {"MID", 1, 150}}));
+}
+
+// What another hand left in place of the file when this copy saves: the file gone,
+// or damaged (kept aside, as at the start). This copy's table is written; nothing is lost.
+TEST_F(SharedHighscoreFileTest, AFileGoneOrDamagedAtTheSaveLosesNothing)
+{
+    const std::string garbage = "garbage\n";
+    const std::string edited = [] {
+        std::string text = HighscoreFile::format({{"OLD", 9, 100}});
+        text.replace(text.find("100"), 3, "999");
+        return text;
+    }();
+    struct Case
+    {
+        const char* what;
+        const std::string* text; // null: the file is removed
+        const char* message;
+    };
+    for (const Case& c : {Case{"removed", nullptr, nullptr}, Case{"garbage", &garbage, "integrity check failed"},
+                          Case{"a score edited", &edited, "integrity check failed"}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder());
+        std::filesystem::create_directories(folder());
+        writeFile(tableFile(), HighscoreFile::format({{"OLD", 9, 100}}));
+        LocalHighscore* table = start();
+        if (c.text)
+            writeFile(tableFile(), *c.text);
+        else
+            std::filesystem::remove(tableFile());
+        CapturedStdout out;
+        ASSERT_TRUE(table->addHighscore({"NEW", 5, 50}));
+        const std::vector<HighscoreRecord> kept = {{"OLD", 9, 100}, {"NEW", 5, 50}};
+        EXPECT_EQ(onDisk(), kept);
+        if (c.text) {
+            EXPECT_EQ(readFile(folder() / ".highscore.bad"), *c.text);
+            EXPECT_EQ(out.count(std::string("Error:   ") + c.message + "\n"), 1) << out.text();
+            EXPECT_EQ(out.count("LocalHighscore::save: the damaged file is kept as"), 1) << out.text();
+        } else {
+            EXPECT_EQ(out.count("Error:"), 0) << out.text();
+        }
+        // The exit save writes the same table again.
+        ASSERT_TRUE(table->save());
+        EXPECT_EQ(onDisk(), kept);
+    }
+}
+
+// Both copies take runs as fast as they can at the same time; every save reads the
+// file under the lock, so no save writes over a run the other saved meanwhile.
+TEST_F(SharedHighscoreFileTest, CopiesSavingAtTheSameTimeLoseNoRun)
+{
+    constexpr int kRuns = 60;
+    std::vector<HighscoreRecord> mine;
+    std::vector<HighscoreRecord> theirs;
+    for (int i = 0; i < kRuns; ++i) {
+        mine.push_back({"A" + std::to_string(i), i, 2 * i});
+        theirs.push_back({"B" + std::to_string(i), i, 2 * i + 1});
+    }
+    LocalHighscore* table = start(2 * kRuns);
+    OtherCopy other(2 * kRuns);
+    ASSERT_TRUE(other.started());
+    other.addAll(theirs);
+    for (const HighscoreRecord& record : mine)
+        ASSERT_TRUE(table->addHighscore(record));
+    ASSERT_TRUE(other.finished());
+    ASSERT_TRUE(other.quit());
+    ASSERT_TRUE(table->save());
+
+    std::vector<HighscoreRecord> all = mine;
+    all.insert(all.end(), theirs.begin(), theirs.end());
+    std::sort(all.begin(), all.end(), highscoreSort);
+    EXPECT_EQ(onDisk(), all);
+}
+
+// The lock itself: held by one process, another cannot have it until it is let go.
+TEST_F(SharedHighscoreFileTest, TheLockIsHeldByOneProcessAtATime)
+{
+    const std::string path = (folder() / "table.lock").string();
+    auto stateInChild = [&path] {
+        std::cout.flush();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const FileLock lock(path, std::chrono::milliseconds(20));
+            ::_exit(static_cast<int>(lock.state()));
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? static_cast<FileLock::State>(WEXITSTATUS(status)) : FileLock::State::Unavailable;
+    };
+    {
+        const FileLock lock(path, std::chrono::milliseconds(0));
+        ASSERT_EQ(lock.state(), FileLock::State::Held);
+        EXPECT_EQ(stateInChild(), FileLock::State::Busy);
+    }
+    EXPECT_EQ(stateInChild(), FileLock::State::Held);
+    EXPECT_EQ(FileLock((folder() / "no such folder" / "table.lock").string(), std::chrono::milliseconds(0)).state(),
+              FileLock::State::Unavailable);
+}
