@@ -370,7 +370,10 @@ TEST_F(GameRenderChainGL, ARunAsThePlayerSeesIt)
             player.setBar(bar, 0.0f);
         frame();
     }
-    saveWindow("tour-4-empty-bars");
+    EXPECT_EQ(WindowPicture::blackRunPixels(
+                  WindowPicture::save(TORUNA_ARTIFACTS_DIR, "tour-4-empty-bars", kWidth, kHeight), 2),
+              0)
+        << "pixels of black blotches (rows of two or more pure-black pixels) where the race is drawn";
 
     // On to the next wormhole, chunk by chunk as the cheat key O goes, and into it.
     Lane* wormhole = nullptr;
