@@ -192,7 +192,7 @@ float GameRenderChain::nextExtraFlareIntensity(float intensity, int random)
     return next;
 }
 
-void GameRenderChain::render(float seconds)
+void GameRenderChain::render(float seconds, const RenderPath::PassObserver& afterPass)
 {
     // The ship's flares flicker a little; the walk goes on across runs.
     static float extraFlareIntensity = 1.0f;
@@ -211,7 +211,7 @@ void GameRenderChain::render(float seconds)
     }
     if (!mWired)
         updateRenderTargets();
-    mPath->render(seconds);
+    mPath->render(seconds, afterPass);
     ParticleSystem::rendererIsReady = true;
     debugReport();
 }

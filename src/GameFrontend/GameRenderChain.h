@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Renderer/RenderPath.h"
 #include "StateSystem/GameFrontend.h"
 
 #include <array>
@@ -7,7 +8,6 @@
 #include <string>
 
 class Renderer;
-class RenderPath;
 class RendererAfterImage;
 class RendererBloom;
 class RendererGame;
@@ -57,7 +57,8 @@ public:
     void setMenuScreen(const std::shared_ptr<GUI::GuiMenuScreen>& screen);
     // One frame through every switched-on pass; the lens flare gets the
     // ship's engine positions the game renderer gathered in the frame before.
-    void render(float seconds);
+    // `afterPass`, when given, is told of each pass once it has drawn.
+    void render(float seconds, const RenderPath::PassObserver& afterPass = {});
 
     RenderPath& path() { return *mPath; }
     // The pass registered under that name, or null.

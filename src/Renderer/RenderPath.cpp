@@ -93,12 +93,16 @@ void RenderPath::updateRenderTargets()
     }
 }
 
-void RenderPath::render(float seconds)
+void RenderPath::render(float seconds, const PassObserver& afterPass)
 {
     mTextureSet->resetCursor();
-    for (Node* node = mFirst.get(); node; node = node->next.get())
-        if (node->enabled)
-            node->renderer->render(mTextureSet, seconds);
+    for (Node* node = mFirst.get(); node; node = node->next.get()) {
+        if (!node->enabled)
+            continue;
+        node->renderer->render(mTextureSet, seconds);
+        if (afterPass)
+            afterPass(*node->renderer);
+    }
 }
 
 RenderPath::Node* RenderPath::findNode(const Renderer* renderer) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class Renderer;
@@ -53,9 +54,13 @@ public:
     // node updateTextures, and render with 0.1 s unless it is the last node.
     void updateRenderTargets();
 
+    // Told of each pass of a frame once it has drawn.
+    using PassObserver = std::function<void(const Renderer&)>;
+
     // One frame: cursor to the registry's first entry, then render(set, seconds)
-    // of every switched-on node in chain order.
-    void render(float seconds);
+    // of every switched-on node in chain order, each followed by `afterPass`
+    // when one is given.
+    void render(float seconds, const PassObserver& afterPass = {});
 
     // The first node whose renderer is the given one, or null.
     Node* findNode(const Renderer* renderer) const;

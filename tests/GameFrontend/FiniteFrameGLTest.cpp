@@ -1,45 +1,34 @@
 // Every value a frame of play leaves in the float textures is a number: the
 // G-buffer the game renderer fills and every image of the post chain, read
-// back after each pass, with the colour bars run empty, half of them empty
-// and half full, and the ship standing still. One value that is not a number
-// turns black in the lighting, and the passes that read their neighbours
+// back after each pass as the chain draws the frame (a pass added to the chain
+// is read back too), with the colour bars run empty, half of them empty and
+// half full, and the ship standing still. One value that is not a number turns
+// black in the lighting, and the passes that read their neighbours
 // (reflections, blur, bloom, motion blur) spread it over the race.
 #include "AssembledGame.h"
-#include "GLTestEnvironment.h"
+#include "GameChainFixture.h"
 
 #include "Combo/ComboHookup.h"
 #include "GameFrontend/GameRenderChain.h"
-#include "Kit/Kit.h"
 #include "Kit/OpenGL/FrameBufferObject.h"
 #include "Kit/OpenGL/Texture.h"
-#include "Renderer/FullscreenTexturePool.h"
 #include "Renderer/ParticleHookup.h"
-#include "Renderer/RenderPath.h"
-#include "Renderer/RendererGame.h"
-#include "Renderer/RendererLensFlare.h"
+#include "Renderer/Renderer.h"
 #include "Renderer/TextureSet.h"
 #include "Scene/Player.h"
 #include "Scene/SceneGame.h"
 #include "Settings/Settings.h"
-#include "Settings/SettingsTable.h"
 
 #include <glm/glm.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <list>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-constexpr int kFiniteWidth = 320;
-constexpr int kFiniteHeight = 240;
 constexpr float kFiniteFrame = 1.0f / 10.0f;
 
 bool holdsFloats(GLenum internalFormat)
@@ -118,57 +107,28 @@ std::string passNameOf(GameRenderChain& chain, const Renderer* renderer)
     return "an unnamed pass";
 }
 
-// One frame through the chain as GameRenderChain::render draws it, with every
-// float texture read back after each pass; what is not a number, by pass.
-std::vector<std::string> framePassByPass(GameRenderChain& chain, float seconds)
-{
-    auto* game = static_cast<RendererGame*>(chain.pass("RendererGame"));
-    if (auto* flare = static_cast<RendererLensFlare*>(chain.pass("RendererLensFlare")); flare && game)
-        flare->setExtraFlarePositions(std::list<glm::vec2>(game->mFlarePositions.begin(), game->mFlarePositions.end()));
+// One frame of the chain as the game draws it, with every float texture read
+// back after each pass: the passes in the order they drew, and what is not a
+// number, by pass.
+struct PassByPass {
+    std::vector<std::string> passes;
     std::vector<std::string> faults;
-    RenderPath& path = chain.path();
-    path.mTextureSet->resetCursor();
-    for (RenderPath::Node* node = path.mFirst.get(); node; node = node->next.get()) {
-        if (!node->enabled)
-            continue;
-        node->renderer->render(path.mTextureSet, seconds);
-        for (const std::string& texture : nonFiniteTextures())
-            faults.push_back("after " + passNameOf(chain, node->renderer) + ": " + texture);
-    }
-    return faults;
-}
-
-class FiniteFrameGL : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(Kit::init());
-        registerSettingsTable();
-        sPrevious = fs::current_path();
-        sFolder = TestSupport::copyGameData("finite-frame-data");
-        fs::current_path(sFolder);
-        Settings<unsigned int>::the()->set("GFX_ScreenWidth", kFiniteWidth);
-        Settings<unsigned int>::the()->set("GFX_ScreenHeight", kFiniteHeight);
-        TestSupport::GLTestEnvironment::resizeWindow(kFiniteWidth, kFiniteHeight);
-        sPool = std::make_unique<FullscreenTexturePool>();
-        sPool->create();
-    }
-
-    static void TearDownTestSuite()
-    {
-        sPool.reset();
-        fs::current_path(sPrevious);
-    }
-
-    static fs::path sPrevious;
-    static fs::path sFolder;
-    static std::unique_ptr<FullscreenTexturePool> sPool;
 };
 
-fs::path FiniteFrameGL::sPrevious;
-fs::path FiniteFrameGL::sFolder;
-std::unique_ptr<FullscreenTexturePool> FiniteFrameGL::sPool;
+PassByPass framePassByPass(GameRenderChain& chain, float seconds)
+{
+    PassByPass frame;
+    chain.render(seconds, [&](const Renderer& drawn) {
+        frame.passes.push_back(passNameOf(chain, &drawn));
+        for (const std::string& texture : nonFiniteTextures())
+            frame.faults.push_back("after " + frame.passes.back() + ": " + texture);
+    });
+    return frame;
+}
+
+class FiniteFrameGL : public GameChainFixture
+{
+};
 
 } // namespace
 
@@ -197,8 +157,11 @@ TEST_F(FiniteFrameGL, EveryFloatTextureOfTheGBufferAndTheChainHoldsOnlyNumbers)
         clearFloatTextures();
         AssembledGame run(4242);
         run.startRun(true);
-        for (auto pass : {GameFrontend::Pass::HueTurn, GameFrontend::Pass::Sepia, GameFrontend::Pass::MotionBlur})
+        for (auto pass : {GameFrontend::Pass::Sepia, GameFrontend::Pass::MotionBlur})
             ASSERT_TRUE(run.frontend->enablePass(pass));
+        // The hue turn as an item starts it: the run switches it off again
+        // unless its time is running.
+        run.game->enableHueTurn();
         Player& player = *run.scene->mPlayer;
         const auto hold = [&] {
             for (unsigned int i = 0; i < player.getBarCount(); ++i)
@@ -213,11 +176,13 @@ TEST_F(FiniteFrameGL, EveryFloatTextureOfTheGBufferAndTheChainHoldsOnlyNumbers)
         ASSERT_EQ(run.manager->getCurrentState(), run.game) << "the run goes on";
         hold();
         ASSERT_NE(run.frontend->chain(), nullptr);
-        const std::vector<std::string> faults = framePassByPass(*run.frontend->chain(), kFiniteFrame);
+        const PassByPass frame = framePassByPass(*run.frontend->chain(), kFiniteFrame);
+        EXPECT_EQ(frame.passes, std::vector<std::string>(GameRenderChain::kChain.begin(), GameRenderChain::kChain.end()))
+            << "every pass of the chain, switched on, is read back";
         std::string listed;
-        for (const std::string& fault : faults)
+        for (const std::string& fault : frame.faults)
             listed += "\n  " + fault;
-        EXPECT_TRUE(faults.empty()) << "values that are not numbers:" << listed;
+        EXPECT_TRUE(frame.faults.empty()) << "values that are not numbers:" << listed;
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
 }

@@ -4,6 +4,7 @@
 // artifacts.
 #include "AssembledGame.h"
 #include "FindLabel.h"
+#include "GameChainFixture.h"
 #include "GLTestEnvironment.h"
 #include "NullStateManager.h"
 #include "WindowPicture.h"
@@ -19,9 +20,7 @@
 #include "GameFrontend/HudClearance.h"
 #include "GameFrontend/TorunaGameFrontend.h"
 #include "Highscore/LocalHighscore.h"
-#include "Kit/Kit.h"
 #include "Kit/Resource/NameManager.h"
-#include "Renderer/FullscreenTexturePool.h"
 #include "Renderer/ParticleHookup.h"
 #include "Renderer/RenderPath.h"
 #include "Renderer/RendererAfterImage.h"
@@ -42,7 +41,6 @@
 #include "Settings/AttributeManager.h"
 #include "Settings/MainThreadQueue.h"
 #include "Settings/Settings.h"
-#include "Settings/SettingsTable.h"
 #include "StateSystem/StateManager.h"
 #include "World/Chunk.h"
 #include "World/Entity.h"
@@ -59,17 +57,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
+constexpr int kWidth = GameChainFixture::kWidth;
+constexpr int kHeight = GameChainFixture::kHeight;
 
 
 // What the window shows, saved as <name>.png; the count of bright pixels.
@@ -135,39 +130,9 @@ Box comboDisplay(const glm::mat4& projection)
     return box;
 }
 
-class GameRenderChainGL : public ::testing::Test
+class GameRenderChainGL : public GameChainFixture
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(Kit::init());
-        registerSettingsTable();
-        sPrevious = fs::current_path();
-        sFolder = TestSupport::copyGameData("game-chain-data");
-        fs::current_path(sFolder);
-
-        Settings<unsigned int>::the()->set("GFX_ScreenWidth", kWidth);
-        Settings<unsigned int>::the()->set("GFX_ScreenHeight", kHeight);
-        TestSupport::GLTestEnvironment::resizeWindow(kWidth, kHeight);
-        sPool = std::make_unique<FullscreenTexturePool>();
-        sPool->create();
-    }
-
-    static void TearDownTestSuite()
-    {
-        sPool.reset();
-        LocalHighscore::destroy();
-        fs::current_path(sPrevious);
-    }
-
-    static fs::path sPrevious;
-    static fs::path sFolder;
-    static std::unique_ptr<FullscreenTexturePool> sPool;
 };
-
-fs::path GameRenderChainGL::sPrevious;
-fs::path GameRenderChainGL::sFolder;
-std::unique_ptr<FullscreenTexturePool> GameRenderChainGL::sPool;
 
 } // namespace
 
@@ -405,7 +370,10 @@ TEST_F(GameRenderChainGL, ARunAsThePlayerSeesIt)
             player.setBar(bar, 0.0f);
         frame();
     }
-    saveWindow("tour-4-empty-bars");
+    EXPECT_EQ(WindowPicture::blackRunPixels(
+                  WindowPicture::save(TORUNA_ARTIFACTS_DIR, "tour-4-empty-bars", kWidth, kHeight), 2),
+              0)
+        << "pixels of black blotches (rows of two or more pure-black pixels) where the race is drawn";
 
     // On to the next wormhole, chunk by chunk as the cheat key O goes, and into it.
     Lane* wormhole = nullptr;

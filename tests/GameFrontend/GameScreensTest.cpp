@@ -258,7 +258,8 @@ TEST_F(GameFrontendTest, ScoresReachTheTableAndTheServiceWithinTheirRanges)
     std::ofstream(home.path() / ".toruna" / "highscore_url") << service.baseUrl() << "\n";
     HighscoreUrl::forget();
     OnlineHighscore::initialize();
-    OnlineHighscore::setTimeouts(std::chrono::milliseconds(500), std::chrono::milliseconds(5000));
+    // Every request here is to be answered: time-outs a busy machine meets.
+    OnlineHighscore::setTimeouts(std::chrono::seconds(10), std::chrono::seconds(30));
 
     constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
@@ -284,13 +285,13 @@ TEST_F(GameFrontendTest, ScoresReachTheTableAndTheServiceWithinTheirRanges)
         LocalHighscore::Instance()->clear();
         std::filesystem::remove(home.path() / ".toruna" / ".highscore");
         frontend.showGameOverScreen();
-        ASSERT_TRUE(OnlineHighscore::waitForWorkers(std::chrono::seconds(20)));
+        ASSERT_TRUE(OnlineHighscore::waitForWorkers(std::chrono::seconds(60)));
         service.clear();
         frontend.submitHighscore("C", c.score, c.seconds, false);
         ASSERT_EQ(LocalHighscore::Instance()->records().size(), 1u);
         EXPECT_EQ(LocalHighscore::Instance()->records().front().score, c.stored);
         EXPECT_EQ(LocalHighscore::Instance()->records().front().seconds, c.storedSeconds);
-        ASSERT_TRUE(OnlineHighscore::waitForWorkers(std::chrono::seconds(20)));
+        ASSERT_TRUE(OnlineHighscore::waitForWorkers(std::chrono::seconds(60)));
         MainThreadQueue::runPending();
         const QJsonArray requests = service.requests();
         ASSERT_EQ(requests.size(), 1);

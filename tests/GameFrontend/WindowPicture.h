@@ -58,6 +58,27 @@ inline int colourfulPixels(const QImage& image)
     return colourful;
 }
 
+// Pixels of pure black (every channel 0) that lie in a row of at least
+// `shortest` of them: the blotches a value that is not a number leaves in the
+// lighting, which the post passes then spread. The lit race has none; the
+// darkest sky still shows its stars and haze.
+inline int blackRunPixels(const QImage& image, int shortest)
+{
+    int inRuns = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x <= image.width(); ++x) {
+            if (x < image.width() && (image.pixel(x, y) & 0xFFFFFFu) == 0u) {
+                ++run;
+                continue;
+            }
+            inRuns += run >= shortest ? run : 0;
+            run = 0;
+        }
+    }
+    return inRuns;
+}
+
 // Distinct colours (5 bits a channel) on a grid of every fourth pixel.
 inline int distinctColours(const QImage& image)
 {

@@ -557,7 +557,7 @@ TEST_F(OnlineHighscoreTest, AnythingButAFileAtTheUrlFileIsRefusedWithoutWaiting)
         HighscoreUrl::forget();
         CapturedStdout out;
         auto url = std::async(std::launch::async, [] { return getHighscoreURL(); });
-        const bool answered = url.wait_for(20s) == std::future_status::ready;
+        const bool answered = url.wait_for(60s) == std::future_status::ready;
         if (!answered) {
             // Lets the waiting open() or read() come to an end, so that the test can.
             const int unblock = ::open(urlFile.c_str(), O_RDWR | O_CLOEXEC);

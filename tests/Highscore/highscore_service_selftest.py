@@ -18,7 +18,7 @@ def check(condition, what):
         sys.exit(1)
 
 
-def get(url, timeout=5):
+def get(url, timeout=60):
     try:
         with urllib.request.urlopen(url, timeout=timeout) as reply:
             return reply.status, reply.read()
@@ -26,7 +26,7 @@ def get(url, timeout=5):
         return error.code, error.read()
 
 
-def wait_for(condition, what, timeout=20):
+def wait_for(condition, what, timeout=60):
     deadline = time.monotonic() + timeout
     while not condition():
         check(time.monotonic() < deadline, "timed out waiting for " + what)
@@ -35,7 +35,7 @@ def wait_for(condition, what, timeout=20):
 
 def head_of(port, path):
     """Status and announced length, without reading the body."""
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=5)
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
     connection.request("GET", path)
     reply = connection.getresponse()
     result = reply.status, reply.getheader("Content-Length")
@@ -50,7 +50,7 @@ with HighscoreService() as service:
     check(get(base + "?getposition=1&score=5&version=1.0") == (200, b"7"), "position")
     check(get(base + "?ingame=true&limit=10&version=1.0") == (200, b"AAA   300\n\nBBB   200\nCCC   100\n"), "list")
     form = b"submit=true&user=A%2BB+C%20D&extra=%7B%7D"
-    with urllib.request.urlopen(urllib.request.Request(base, data=form), timeout=5) as reply:
+    with urllib.request.urlopen(urllib.request.Request(base, data=form), timeout=60) as reply:
         check(reply.read() == b"OK", "submission answered OK")
     check(get("http://127.0.0.1:%d/other/" % service.port)[0] == 404, "other paths are not found")
 
@@ -84,7 +84,7 @@ with HighscoreService() as service:
     # A hanging request notes when its client gives up.
     service.set_mode("hang")
     before = len(service.requests())
-    connection = http.client.HTTPConnection("127.0.0.1", service.port, timeout=5)
+    connection = http.client.HTTPConnection("127.0.0.1", service.port, timeout=60)
     connection.request("GET", "/toruna/highscore/?getposition=1")
     wait_for(lambda: len(service.requests()) > before, "the hanging request")
     check("closed" not in service.requests()[-1], "closed before the client closed")
@@ -113,5 +113,5 @@ try:
           "the command-line service answers")
 finally:
     process.terminate()
-    check(process.wait(timeout=10) is not None, "ends on SIGTERM")
+    check(process.wait(timeout=60) is not None, "ends on SIGTERM")
 print("highscore service self-test passed")

@@ -126,6 +126,25 @@ TEST_F(RenderPathTest, FrameRunDrawsTheSwitchedOnPassesWithTheWiredTargets)
     EXPECT_EQ(mSet->mTextures, before);
 }
 
+// A frame with an observer tells it of each switched-on pass right after that
+// pass drew, and draws as a frame without one does.
+TEST_F(RenderPathTest, AFrameTellsItsObserverOfEachPassOnceItHasDrawn)
+{
+    RenderPath& path = buildGameChain();
+    path.render(0.02f);
+    const auto targetsWithout = mSet->mTextures;
+    mLog->clear();
+    path.render(0.02f, [&](const Renderer& drawn) {
+        mLog->push_back("after " + dynamic_cast<const FakePass&>(drawn).name());
+    });
+    EXPECT_EQ(*mLog, (Log{"Game.render(0.02)", "after Game", "Reflections.render(0.02)", "after Reflections",
+                          "HueTurn.render(0.02)", "after HueTurn", "Bloom.render(0.02)", "after Bloom",
+                          "LensFlare.render(0.02)", "after LensFlare", "AfterImage.render(0.02)",
+                          "after AfterImage", "Tonemap.render(0.02)", "after Tonemap", "Gui.render(0.02)",
+                          "after Gui", "FXAA.render(0.02)", "after FXAA", "Screen.render(0.02)", "after Screen"}));
+    EXPECT_EQ(mSet->mTextures, targetsWithout);
+}
+
 TEST_F(RenderPathTest, SwitchingANodeMarksTheRendererAndRewiresAtOnce)
 {
     RenderPath& path = buildGameChain();

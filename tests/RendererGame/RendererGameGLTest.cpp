@@ -375,8 +375,9 @@ TEST_F(RendererGameGL, TheGBufferHoldsNormalsDepthAndNoMotionForAStillCamera)
 }
 
 // The container of an empty bar shows its cap and nothing under it: neither a
-// flat body nor a fill (whose normals would be no numbers and turn black in
-// the lighting); as the bars fill again the columns grow back from nothing.
+// flat body nor a fill (a dark disc at the container's foot, whose normals
+// under a singular normal matrix would be no numbers and turn black in the
+// lighting); as the bars fill again the columns grow back from nothing.
 TEST_F(RendererGameGL, AnEmptyBarShowsItsCapAloneAndTheColumnGrowsBackWithTheBar)
 {
     auto scene = makeScene();
@@ -393,25 +394,51 @@ TEST_F(RendererGameGL, AnEmptyBarShowsItsCapAloneAndTheColumnGrowsBackWithTheBar
                 return false;
         return true;
     };
+    // The pixels that differ between two pictures (or hold no number in either).
+    const auto changedPixels = [](const Picture& a, const Picture& b) {
+        int changed = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i)
+            changed += glm::all(glm::equal(a.pixels[i], b.pixels[i])) ? 0 : 1;
+        return changed;
+    };
     fillAll(0.0f);
     settle(*renderer, set);
 
-    // The caps alone, for comparison: the containers' columns left out.
+    // A frame with the containers' columns or caps left out: its colours and
+    // normals.
     TestSupport::CapturedStdout log;
     const std::shared_ptr<Kit::OpenGL::VertexArrayObject> column = renderer->mColorContainerVao;
-    renderer->mColorContainerVao = nullptr;
-    renderer->render(set, 0.0f);
-    const Picture caps = readColor(pooled("DeferredTexture2"));
-    const Picture capsNormals = readColor(pooled("DeferredTexture0"));
-    renderer->mColorContainerVao = column;
+    const std::shared_ptr<Kit::OpenGL::VertexArrayObject> cap = renderer->mColorContainerCapVao;
+    struct Frame {
+        Picture colours, normals;
+    };
+    const auto frameWith = [&](bool withColumns, bool withCaps) {
+        renderer->mColorContainerVao = withColumns ? column : nullptr;
+        renderer->mColorContainerCapVao = withCaps ? cap : nullptr;
+        renderer->render(set, 0.0f);
+        renderer->mColorContainerVao = column;
+        renderer->mColorContainerCapVao = cap;
+        return Frame{readColor(pooled("DeferredTexture2")), readColor(pooled("DeferredTexture0"))};
+    };
 
-    renderer->render(set, 0.0f);
-    const Picture empty = readColor(pooled("DeferredTexture2"));
-    save(empty, "containers-empty");
-    ASSERT_TRUE(finite(empty));
-    ASSERT_TRUE(finite(readColor(pooled("DeferredTexture0"))));
-    EXPECT_EQ(largestChange(empty, caps), 0.0f) << "an empty bar draws only its cap";
-    EXPECT_EQ(largestChange(readColor(pooled("DeferredTexture0")), capsNormals), 0.0f);
+    // What the columns of empty bars draw, seen without the caps (which could
+    // hide it): nothing at all.
+    const Frame neither = frameWith(false, false);
+    const Frame columnsAlone = frameWith(true, false);
+    EXPECT_EQ(changedPixels(columnsAlone.colours, neither.colours), 0) << "pixels an empty bar's column draws";
+    EXPECT_EQ(changedPixels(columnsAlone.normals, neither.normals), 0) << "normals an empty bar's column draws";
+    ASSERT_TRUE(finite(columnsAlone.colours));
+    ASSERT_TRUE(finite(columnsAlone.normals));
+
+    // The whole frame: the caps show, and only they.
+    const Frame caps = frameWith(false, true);
+    const Frame empty = frameWith(true, true);
+    save(empty.colours, "containers-empty");
+    ASSERT_TRUE(finite(empty.colours));
+    ASSERT_TRUE(finite(empty.normals));
+    EXPECT_GT(changedPixels(caps.colours, neither.colours), 6 * 20) << "the six caps show";
+    EXPECT_EQ(largestChange(empty.colours, caps.colours), 0.0f) << "an empty bar draws only its cap";
+    EXPECT_EQ(largestChange(empty.normals, caps.normals), 0.0f);
 
     // Refilled, the columns rise from their feet: the fuller the bars the more
     // of the picture they cover (measured against the caps alone at the same
@@ -420,14 +447,11 @@ TEST_F(RendererGameGL, AnEmptyBarShowsItsCapAloneAndTheColumnGrowsBackWithTheBar
     std::vector<int> changes;
     for (const float bar : {1e-6f, 0.02f, 0.1f, 0.3f, 0.6f, 1.0f}) {
         fillAll(bar);
-        renderer->mColorContainerVao = nullptr;
-        renderer->render(set, 0.0f);
-        const Picture capsAlone = readColor(pooled("DeferredTexture2"));
-        renderer->mColorContainerVao = column;
-        renderer->render(set, 0.0f);
-        const Picture filled = readColor(pooled("DeferredTexture2"));
+        const Picture capsAlone = frameWith(false, true).colours;
+        const Frame full = frameWith(true, true);
+        const Picture& filled = full.colours;
         ASSERT_TRUE(finite(filled)) << bar;
-        ASSERT_TRUE(finite(readColor(pooled("DeferredTexture0")))) << bar;
+        ASSERT_TRUE(finite(full.normals)) << bar;
         if (bar == 0.3f)
             save(filled, "containers-refilling");
         int changed = 0;
@@ -437,8 +461,9 @@ TEST_F(RendererGameGL, AnEmptyBarShowsItsCapAloneAndTheColumnGrowsBackWithTheBar
             EXPECT_GT(changed, changes.back()) << "bars at " << bar;
         }
         changes.push_back(changed);
+        if (bar == 1.0f)
+            save(filled, "containers-full");
     }
-    save(readColor(pooled("DeferredTexture2")), "containers-full");
     EXPECT_LT(changes.front() * 5, changes.back()) << "a trace of a bar is a thin layer at the foot";
 }
 

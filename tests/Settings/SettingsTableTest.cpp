@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <string>
+#include <type_traits>
 #include <sstream>
 #include <variant>
 #include <vector>
@@ -129,8 +132,71 @@ void checkTable(const std::vector<std::string>& except = {})
     }
 }
 
+// The table's keys of type T that have a range, with their defaults.
+template <typename T>
+struct RangedKey {
+    std::string key;
+    Range<T> range;
+    T fallback;
+};
+
+template <typename T>
+std::vector<RangedKey<T>> rangedKeys()
+{
+    std::vector<RangedKey<T>> ranged;
+    for (const Row& row : kTable) {
+        if (!std::holds_alternative<T>(row.defaultValue))
+            continue;
+        const auto descriptor = Settings<T>::the()->getSetting(row.key)->descriptorAttribute->value;
+        if (const auto range = std::dynamic_pointer_cast<Range<T>>(descriptor))
+            ranged.push_back({row.key, *range, std::get<T>(row.defaultValue)});
+    }
+    return ranged;
+}
+
 class SettingsTable : public FreshHome
 {
+protected:
+    // A value beyond each end of the key's range, written to the settings file of
+    // type T (a file of whole numbers gets whole numbers, and none its type cannot
+    // hold): read back, it is the end it passed, or the default where the reader
+    // refuses it, and the reader says so.
+    template <typename T>
+    void expectHeldToRange(const RangedKey<T>& ranged, const char* tag)
+    {
+        SCOPED_TRACE(ranged.key);
+        struct Probe {
+            std::string written;
+            std::vector<T> allowed; // clamped to the end, or refused for the default
+        };
+        std::vector<Probe> probes;
+        const auto text = [](auto value) {
+            std::ostringstream out;
+            out << value;
+            return out.str();
+        };
+        if constexpr (std::is_floating_point_v<T>) {
+            probes.push_back({text(ranged.range.maximum * 2.0f + 1.0f), {ranged.range.maximum}});
+            probes.push_back({text(ranged.range.minimum - 1.0f), {ranged.range.minimum, ranged.fallback}});
+        } else {
+            if (ranged.range.maximum < std::numeric_limits<T>::max())
+                probes.push_back({text(ranged.range.maximum + T(1)), {ranged.range.maximum}});
+            if (ranged.range.minimum > std::numeric_limits<T>::lowest())
+                probes.push_back({text(ranged.range.minimum - T(1)), {ranged.range.minimum, ranged.fallback}});
+        }
+        for (const Probe& probe : probes) {
+            forgetAllStores();
+            writeSettings(tag, std::string(tag) + " " + ranged.key + " " + probe.written + "\n");
+            CapturedStdout out;
+            registerSettingsTable();
+            const T value = Settings<T>::the()->get(ranged.key);
+            EXPECT_NE(std::find(probe.allowed.begin(), probe.allowed.end(), value), probe.allowed.end())
+                << probe.written << " gave " << value;
+            EXPECT_NE(out.text().find("Warning: Settings: " + file(tag).string() + ":1: \"" + ranged.key + "\""),
+                      std::string::npos)
+                << out.text();
+        }
+    }
 };
 
 } // namespace
@@ -272,45 +338,21 @@ TEST_F(SettingsTable, OutOfRangeFileValuesAreClampedOrRefusedWithTheirLine)
     }
 }
 
-// Every key the table gives a range holds the values a settings file gives it
-// to that range: a new ranged key cannot be forgotten by the reader.
+// Every key the table gives a range, whole-number keys (signed and unsigned) as
+// well as float ones, holds the values a settings file gives it to that range:
+// a new ranged key cannot be forgotten by the reader.
 TEST_F(SettingsTable, EveryRangedKeyHoldsFileValuesToItsRange)
 {
     Kit::Utils::muteChannels(false);
     registerSettingsTable();
-    std::vector<std::pair<std::string, Range<float>>> ranged;
-    for (const Row& row : kTable) {
-        if (!std::holds_alternative<float>(row.defaultValue))
-            continue;
-        const auto descriptor = Settings<float>::the()->getSetting(row.key)->descriptorAttribute->value;
-        if (const auto range = std::dynamic_pointer_cast<Range<float>>(descriptor))
-            ranged.emplace_back(row.key, *range);
-    }
-    ASSERT_FALSE(ranged.empty());
-    for (const auto& [key, range] : ranged) {
-        SCOPED_TRACE(key);
-        const float fallback = std::get<float>(
-            std::find_if(std::begin(kTable), std::end(kTable), [&](const Row& r) { return r.key == key; })
-                ->defaultValue);
-        struct Probe {
-            float written;
-            std::vector<float> allowed; // clamped to the end, or refused for the default
-        };
-        const Probe probes[] = {{range.maximum * 2.0f + 1.0f, {range.maximum}},
-                                {range.minimum - 1.0f, {range.minimum, fallback}}};
-        for (const Probe& probe : probes) {
-            forgetAllStores();
-            std::ostringstream text;
-            text << "f " << key << " " << probe.written << "\n";
-            writeSettings("f", text.str());
-            CapturedStdout out;
-            registerSettingsTable();
-            const float value = Settings<float>::the()->get(key);
-            EXPECT_NE(std::find(probe.allowed.begin(), probe.allowed.end(), value), probe.allowed.end())
-                << probe.written << " gave " << value;
-            EXPECT_NE(out.text().find("Warning: Settings: " + file("f").string() + ":1: \"" + key + "\""),
-                      std::string::npos)
-                << out.text();
-        }
-    }
+    const auto ints = rangedKeys<int>();
+    const auto unsignedInts = rangedKeys<unsigned int>();
+    const auto floats = rangedKeys<float>();
+    ASSERT_FALSE(ints.empty() && unsignedInts.empty() && floats.empty());
+    for (const auto& ranged : ints)
+        expectHeldToRange(ranged, "i");
+    for (const auto& ranged : unsignedInts)
+        expectHeldToRange(ranged, "j");
+    for (const auto& ranged : floats)
+        expectHeldToRange(ranged, "f");
 }
