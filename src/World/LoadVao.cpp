@@ -9,6 +9,7 @@
 #include "Kit/OpenGL/VertexArrayObject.h"
 #include "Kit/Resource/FileManager.h"
 #include "Kit/Utils/Log.h"
+#include "World/TangentBufferControl.h"
 #include "World/Tangentcreator.h"
 
 #include <set>
@@ -40,33 +41,44 @@ std::shared_ptr<Kit::OpenGL::VertexArrayObject> loadVao(const char* fileName,
     if (refused.count(modelState) != 0)
         return nullptr;
     const std::string tangentFileName = Tangentcreator::the()->getTangentFileName(fileName);
-    const auto loadTangents = [&tangentFileName, &buffers] {
-        if (tangentFileName.empty())
-            return std::shared_ptr<ArrayBuffer>();
-        return buffers->get(ArrayBufferControlFile(tangentFileName).firstAttributeName("aTangent"));
-    };
-    std::shared_ptr<ArrayBuffer> tangents = loadTangents();
-    if (!tangents) {
-        Kit::Utils::error() << "loadVao: tangent file of " << fileName << " could not be loaded" << std::endl;
+    if (tangentFileName.empty()) {
+        Kit::Utils::error() << "loadVao: " << fileName << " has no tangent file name; the model is not drawn"
+                            << std::endl;
         return nullptr;
     }
+    const auto fits = [&model](const std::shared_ptr<ArrayBuffer>& tangents) {
+        return tangents && tangents->getElements() == model->getElements();
+    };
+    const auto loadTangentFile = [&] {
+        if (!Tangentcreator::the()->isTangentFileCurrent(fileName, tangentFileName))
+            return std::shared_ptr<ArrayBuffer>(); // it could not be written
+        return buffers->get(ArrayBufferControlFile(tangentFileName).firstAttributeName("aTangent"));
+    };
+    std::shared_ptr<ArrayBuffer> tangents = loadTangentFile();
 
-    if (tangents->getElements() != model->getElements()) {
+    if (tangents && !fits(tangents)) {
         Kit::Utils::warning() << "loadVao: " << tangentFileName << " holds " << tangents->getElements()
                               << " tangents for the " << model->getElements() << " vertices of " << fileName
                               << "; it is made again" << std::endl;
         buffers->forget(tangentFileName);
         tangents.reset();
         if (Tangentcreator::the()->writeTangentFile(fileName, tangentFileName))
-            tangents = loadTangents();
-        if (!tangents || tangents->getElements() != model->getElements()) {
-            Kit::Utils::error() << "loadVao: " << tangentFileName << " could not be made to hold one tangent for "
-                                << "each of the " << model->getElements() << " vertices of " << fileName
-                                << "; the model is not drawn" << std::endl;
-            buffers->forget(tangentFileName);
-            refused.insert(modelState);
-            return nullptr;
-        }
+            tangents = loadTangentFile();
+    }
+    // A tangent file that cannot be written or read back (a read-only data
+    // folder) leaves the tangents made in memory.
+    if (!fits(tangents)) {
+        buffers->forget(tangentFileName);
+        tangents = buffers->get(TangentBufferControl(fileName, tangentFileName));
+    }
+    if (!fits(tangents)) {
+        Kit::Utils::error() << "loadVao: " << tangentFileName << " could not be made to hold one tangent for "
+                            << "each of the " << model->getElements() << " vertices of " << fileName
+                            << "; the model is not drawn" << std::endl;
+        buffers->forget(tangentFileName);
+        buffers->forget(TangentBufferControl(fileName, tangentFileName).getResourceName());
+        refused.insert(modelState);
+        return nullptr;
     }
 
     auto vao = std::make_shared<VertexArrayObject>(GL_TRIANGLES);
