@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,13 @@ int redPixels(const QImage& image)
     return red;
 }
 
+// Pixels bright in every channel (white text) in the top left corner, where
+// the score stands.
+int brightAtTheScore(const QImage& image)
+{
+    return WindowPicture::brightPixels(image.copy(0, 0, image.width() * 2 / 5, image.height() / 8));
+}
+
 class BrokenPassGL : public ::testing::Test
 {
 protected:
@@ -124,6 +132,7 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
         const char* what;
         std::function<void(const fs::path& shaders)> breakIt;
         const char* said; // the pass's line, empty when nothing is broken
+        bool capKept = false; // the tone mapping's luminance cap stays at its start
     };
     const Case cases[] = {
         {"intact", [](const fs::path&) {}, ""},
@@ -131,10 +140,10 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
          "Tonemap: the program \"PostTonemapping\" did not build; the pass is skipped"},
         {"FXAA missing", [](const fs::path& s) { fs::remove(s / "FXAA.fsh"); },
          "FXAA: the program \"FXAA\" did not build; the pass is skipped"},
-        {"hue turn without main", [](const fs::path& s) {
-             std::ofstream(s / "PostHueTurn.fsh", std::ios::trunc) << "#version 150 core\nout vec4 fOut;\n";
+        {"luminance without main", [](const fs::path& s) {
+             std::ofstream(s / "MaxLumComputation.fsh", std::ios::trunc) << "#version 150 core\nout vec4 fOut;\n";
          },
-         "HueTurn: the program \"PostHueTurn\" did not build; the pass is skipped"},
+         "Tonemap: the program \"MaxLumComputation\" did not build; the luminance cap stays where it is", true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -174,6 +183,11 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
                 frontend.render(1.0f / 30.0f);
             }
             EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+            const float cap = static_cast<RendererTonemap&>(*manager.getRenderer("RendererTonemap")).getLumCap();
+            if (c.capKept)
+                EXPECT_EQ(cap, 1.0f);
+            else
+                EXPECT_TRUE(std::isfinite(cap) && cap > 0.0f) << cap;
         }
         const QImage picture =
             WindowPicture::save(TORUNA_ARTIFACTS_DIR, "broken-pass-" + std::to_string(n), kWidth, kHeight);
@@ -184,7 +198,7 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
             EXPECT_EQ(log.count(c.said), 1) << log.text();
         else
             EXPECT_EQ(log.count("did not build"), 0) << log.text();
-        EXPECT_GT(WindowPicture::brightPixels(picture), 20) << "the HUD's white texts show";
+        EXPECT_GT(brightAtTheScore(picture), 60) << "the score shows";
         EXPECT_GT(WindowPicture::colourfulPixels(picture), kWidth * kHeight / 40) << "the colour containers show";
         EXPECT_GT(WindowPicture::distinctColours(picture), 40);
         EXPECT_LT(redPixels(picture), kWidth * kHeight / 4) << "the frame is not red";
