@@ -40,15 +40,29 @@ std::shared_ptr<Kit::OpenGL::VertexArrayObject> loadVao(const char* fileName,
                                        Kit::Base::Settings::the()->getFullGeometryPath() + fileName));
     if (refused.count(modelState) != 0)
         return nullptr;
+    const auto fits = [&model](const std::shared_ptr<ArrayBuffer>& tangents) {
+        return tangents && tangents->getElements() == model->getElements();
+    };
+    const auto withTangents = [&model, &mappings](const std::shared_ptr<ArrayBuffer>& tangents) {
+        auto vao = std::make_shared<VertexArrayObject>(GL_TRIANGLES);
+        vao->attachAllAttributes(model);
+        vao->attachAllAttributes(tangents);
+        if (mappings)
+            vao->setAttributeLocations(mappings);
+        return vao;
+    };
+    // Tangents kept in memory serve every later user of the model (another
+    // entity type, the next race) without another try at their file.
+    const std::string inMemory = TangentBufferControl::resourceNameOf(Tangentcreator::tangentFileNameOf(fileName));
+    if (const auto kept = buffers->query(inMemory); fits(kept))
+        return withTangents(kept);
+
     const std::string tangentFileName = Tangentcreator::the()->getTangentFileName(fileName);
     if (tangentFileName.empty()) {
         Kit::Utils::error() << "loadVao: " << fileName << " has no tangent file name; the model is not drawn"
                             << std::endl;
         return nullptr;
     }
-    const auto fits = [&model](const std::shared_ptr<ArrayBuffer>& tangents) {
-        return tangents && tangents->getElements() == model->getElements();
-    };
     const auto loadTangentFile = [&] {
         if (!Tangentcreator::the()->isTangentFileCurrent(fileName, tangentFileName))
             return std::shared_ptr<ArrayBuffer>(); // it could not be written
@@ -76,15 +90,9 @@ std::shared_ptr<Kit::OpenGL::VertexArrayObject> loadVao(const char* fileName,
                             << "each of the " << model->getElements() << " vertices of " << fileName
                             << "; the model is not drawn" << std::endl;
         buffers->forget(tangentFileName);
-        buffers->forget(TangentBufferControl(fileName, tangentFileName).getResourceName());
+        buffers->forget(inMemory);
         refused.insert(modelState);
         return nullptr;
     }
-
-    auto vao = std::make_shared<VertexArrayObject>(GL_TRIANGLES);
-    vao->attachAllAttributes(model);
-    vao->attachAllAttributes(tangents);
-    if (mappings)
-        vao->setAttributeLocations(mappings);
-    return vao;
+    return withTangents(tangents);
 }

@@ -13,7 +13,7 @@ using namespace Kit::OpenGL;
 
 TangentBufferControl::TangentBufferControl(const std::string& objFileName, const std::string& tangentFileName)
     : FileController<ArrayBuffer>(objFileName, Kit::Base::Settings::the()->getFullGeometryPath()),
-      mResourceName(tangentFileName + " (in memory)")
+      mTangentFileName(tangentFileName)
 {
 }
 

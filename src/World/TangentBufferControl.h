@@ -20,7 +20,9 @@ public:
     TangentBufferControl(const std::string& objFileName, const std::string& tangentFileName);
     ~TangentBufferControl() override = default;
 
-    std::string getResourceName() const override { return mResourceName; }
+    std::string getResourceName() const override { return resourceNameOf(mTangentFileName); }
+    // The name the file manager keeps such tangents under.
+    static std::string resourceNameOf(const std::string& tangentFileName) { return tangentFileName + " (in memory)"; }
 
     // Null when the model cannot be read (said by the tangent maker).
     std::shared_ptr<Kit::OpenGL::ArrayBuffer> create() override;
@@ -30,5 +32,5 @@ private:
     // Makes the tangents of the model into the buffer; false when it cannot be read.
     bool fill(Kit::OpenGL::ArrayBuffer& buffer);
 
-    std::string mResourceName;
+    std::string mTangentFileName;
 };

@@ -61,11 +61,7 @@ std::string Tangentcreator::getTangentFileName(const std::string& objFileName)
     if (parts.size() == 1)
         Kit::Utils::error() << "objFileName has nothing in front of .obj" << std::endl;
 
-    std::string tangentFileName = parts.front();
-    for (std::size_t i = 1; i + 1 < parts.size(); ++i)
-        tangentFileName += "." + parts[i];
-    tangentFileName += "Tangents.atb";
-
+    const std::string tangentFileName = tangentFileNameOf(objFileName);
     if (isTangentFileCurrent(objFileName, tangentFileName))
         return tangentFileName;
     const std::string tangentPath = Kit::Base::Settings::the()->getFullGeometryPath() + tangentFileName;
@@ -74,6 +70,17 @@ std::string Tangentcreator::getTangentFileName(const std::string& objFileName)
                             << std::endl;
     writeTangentFile(objFileName, tangentFileName);
     return tangentFileName;
+}
+
+std::string Tangentcreator::tangentFileNameOf(const std::string& objFileName)
+{
+    const std::vector<std::string> parts = split(objFileName, '.', false);
+    if (parts.empty() || parts.back() != "obj")
+        return std::string();
+    std::string tangentFileName = parts.front();
+    for (std::size_t i = 1; i + 1 < parts.size(); ++i)
+        tangentFileName += "." + parts[i];
+    return tangentFileName + "Tangents.atb";
 }
 
 bool Tangentcreator::isTangentFileCurrent(const std::string& objFileName, const std::string& tangentFileName) const

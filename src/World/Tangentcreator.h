@@ -27,6 +27,10 @@ public:
     // does not end with ".obj". When the model cannot be read nothing is written.
     std::string getTangentFileName(const std::string& objFileName);
 
+    // The name alone, nothing looked at or written; empty when objFileName
+    // does not end with ".obj".
+    static std::string tangentFileNameOf(const std::string& objFileName);
+
     // Whether the model's tangent file is there and not older than the model.
     bool isTangentFileCurrent(const std::string& objFileName, const std::string& tangentFileName) const;
 
