@@ -22,7 +22,10 @@ public:
 
     std::string getResourceName() const override { return resourceNameOf(mTangentFileName); }
     // The name the file manager keeps such tangents under.
-    static std::string resourceNameOf(const std::string& tangentFileName) { return tangentFileName + " (in memory)"; }
+    static std::string resourceNameOf(const std::string& tangentFileName)
+    {
+        return tangentFileName + " (in memory)";
+    }
 
     // Null when the model cannot be read (said by the tangent maker).
     std::shared_ptr<Kit::OpenGL::ArrayBuffer> create() override;

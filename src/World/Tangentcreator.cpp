@@ -107,8 +107,8 @@ bool Tangentcreator::writeTangentFile(const std::string& objFileName, const std:
     // A read-only data folder fails for every model alike: one line is enough.
     if (!mSaidNotWritten)
         Kit::Utils::error() << "Tangentcreator: could not write " << tangentPath
-                              << "; the geometry folder is not writable, so the tangents of the models are "
-                              << "kept in memory (this is said once)" << std::endl;
+                            << "; the geometry folder is not writable, so the tangents of the models are "
+                            << "kept in memory (this is said once)" << std::endl;
     else
         Kit::Utils::debug() << "Tangentcreator: could not write " << tangentPath << "; kept in memory"
                             << std::endl;

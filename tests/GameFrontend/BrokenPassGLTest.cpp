@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -189,8 +190,9 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
             else
                 EXPECT_TRUE(std::isfinite(cap) && cap > 0.0f) << cap;
         }
-        const QImage picture =
-            WindowPicture::save(TORUNA_ARTIFACTS_DIR, "broken-pass-" + std::to_string(n), kWidth, kHeight);
+        std::string name = std::string("broken-pass-") + c.what;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        const QImage picture = WindowPicture::save(TORUNA_ARTIFACTS_DIR, name, kWidth, kHeight);
         fs::current_path(sPrevious);
         clearKitCaches();
 
