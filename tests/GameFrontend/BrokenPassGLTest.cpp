@@ -145,6 +145,11 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
              std::ofstream(s / "MaxLumComputation.fsh", std::ios::trunc) << "#version 150 core\nout vec4 fOut;\n";
          },
          "Tonemap: the program \"MaxLumComputation\" did not build; the luminance cap stays where it is", true},
+        {"lens flare with a syntax error", [](const fs::path& s) { append(s / "PostLensFlare.fsh", "\n}}} x\n"); },
+         "LensFlare: the program \"PostLensFlare\" did not build; the pass is skipped"},
+        {"reflections' up-sampling with a syntax error",
+         [](const fs::path& s) { append(s / "UpSampling.fsh", "\n}}} x\n"); },
+         "Reflections: the program \"UpSampling\" did not build; the pass is skipped"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -192,6 +197,7 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
         }
         std::string name = std::string("broken-pass-") + c.what;
         std::replace(name.begin(), name.end(), ' ', '-');
+        name.erase(std::remove(name.begin(), name.end(), '\''), name.end());
         const QImage picture = WindowPicture::save(TORUNA_ARTIFACTS_DIR, name, kWidth, kHeight);
         fs::current_path(sPrevious);
         clearKitCaches();
