@@ -4,6 +4,7 @@
 #include "Kit/OpenGL/ShaderProgramControlFiles.h"
 #include "Kit/OpenGL/ShaderProgramObjectControl.h"
 #include "Kit/Resource/MultiFileManager.h"
+#include "Kit/Utils/Log.h"
 
 using namespace Kit::OpenGL;
 
@@ -23,4 +24,18 @@ std::shared_ptr<ShaderProgramObject> PassProgram::build(const std::string& baseN
     for (const auto& [name, uniform] : uniforms)
         control.uniform(name, uniform);
     return control.create();
+}
+
+bool PassProgram::works(const std::shared_ptr<ShaderProgramObject>& program)
+{
+    return program && program->getShaderProgram() && program->getShaderProgram()->isLinked();
+}
+
+bool PassProgram::sayWhenBroken(const std::shared_ptr<ShaderProgramObject>& program, const std::string& pass,
+                                const std::string& baseName, const char* instead)
+{
+    if (works(program))
+        return true;
+    Kit::Utils::error() << pass << ": the program \"" << baseName << "\" did not build; " << instead << std::endl;
+    return false;
 }

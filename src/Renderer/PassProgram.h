@@ -16,7 +16,8 @@
 // locations, the framebuffer's output locations (when it has one), one sampler
 // per pass input in unit order and the pass's other uniforms. A program that
 // does not build leaves the object without a program: its use() does nothing
-// and the kit has logged the files.
+// and the kit has logged the files; the pass must then draw nothing, or the
+// program current at the time would draw in its place.
 class PassProgram
 {
 public:
@@ -27,4 +28,12 @@ public:
         const std::string& baseName, const std::shared_ptr<Kit::OpenGL::VertexArrayObject>& quad,
         const std::shared_ptr<Kit::OpenGL::LocationMappings>& outputs, const Samplers& samplers,
         const Uniforms& uniforms = {});
+
+    // Whether the object holds a linked program.
+    static bool works(const std::shared_ptr<Kit::OpenGL::ShaderProgramObject>& program);
+
+    // Says, when the program does not work, that the pass named `pass` is
+    // skipped and what the frame shows instead; answers whether it works.
+    static bool sayWhenBroken(const std::shared_ptr<Kit::OpenGL::ShaderProgramObject>& program,
+                              const std::string& pass, const std::string& baseName, const char* instead);
 };

@@ -24,7 +24,8 @@
 // restartTrail does the same with the colour input of the next render: in the
 // middle of a frame the last input texture may already hold what later passes
 // drew over it (the GUI, the anti-aliased picture), which must not become the
-// trail.
+// trail. When one of its programs did not build the pass is skipped (said
+// once) and the current colour passes unchanged.
 class RendererAfterImage : public Renderer
 {
 public:
@@ -58,5 +59,6 @@ private:
     std::shared_ptr<Kit::OpenGL::Uniform1f> mIntensity;
     int mHistoryIndex = 0;
     bool mWarnedEmptyInput = false;
+    bool mProgramsWork = false;
     bool mRestartPending = false;
 };

@@ -57,6 +57,14 @@ void RendererBloom::initialize()
     mHalfCompositeBlur = blur(mSamplerA, constant(glm::vec2(0.0f)), mHalfWidth, {1.0f, 1.0f});
     mQuarterFirstBlur = blur(mSamplerA, mOffsetQuarterFirstBlur, mQuarterWidth, {1.0f, 1.0f});
     mQuarterCompositeBlur = blur(mSamplerB, constant(glm::vec2(0.0f)), mQuarterWidth, {1.0f, -1.0f});
+    // Each program is said once, though several passes of the bloom share it.
+    const char* skipped = "the pass is skipped and its input shown as it is";
+    const bool source = PassProgram::sayWhenBroken(mSourceProgram, "Bloom", "PostBloomSource", skipped);
+    const bool scale = PassProgram::sayWhenBroken(mHalfReduction, "Bloom", "PostBloomScale", skipped);
+    const bool blurs = PassProgram::sayWhenBroken(mHalfFirstBlur, "Bloom", "PostBloomBlur", skipped);
+    mProgramsWork = source && scale && blurs;
+    for (const auto* program : {&mQuarterReduction, &mHalfCompositeBlur, &mQuarterFirstBlur, &mQuarterCompositeBlur})
+        mProgramsWork = mProgramsWork && PassProgram::works(*program);
 }
 
 void RendererBloom::setWidth(float width)
@@ -98,6 +106,8 @@ void RendererBloom::render(std::shared_ptr<TextureSet> set, float)
         mWarnedEmptyInput = true;
         return;
     }
+    if (!mProgramsWork)
+        return; // the input stays as it is
     if (!scratchUsable(input)) {
         // A chain that was never wired: scratch space must not be the frame itself.
         Kit::Utils::warning() << "Bloom::render: the scratch textures are not wired, taking free ones" << std::endl;

@@ -20,7 +20,8 @@ class Scene;
 // wiring; the set keeps its slots. A wide blur (half blur width above 10
 // pixels) runs on the quarter image, a narrow one on the half image.
 //
-// Afterwards blending is off and the viewport is the full frame.
+// Afterwards blending is off and the viewport is the full frame. When one of
+// its programs did not build the pass is skipped (said once).
 class RendererBloom : public Renderer
 {
 public:
@@ -76,4 +77,5 @@ private:
     std::shared_ptr<Kit::OpenGL::Texture> mTextureB;
     bool mWarnedNoScene = false;
     bool mWarnedEmptyInput = false;
+    bool mProgramsWork = false;
 };

@@ -91,6 +91,10 @@ void RendererLensFlare::createRenderObjects()
     mOcclusionProgram = PassProgram::build("PostSunOcclusion", mQuad, mOcclusionFrameBuffer->getAttachmentLocations(),
                                            {{"uSamplerDepth", mSamplerDepth}},
                                            {{"uSunPosition", mFlarePosition}, {"uSunSize", mSunSize}});
+    const char* skipped = "the pass is skipped and its input shown as it is";
+    const bool flare = PassProgram::sayWhenBroken(mFlareProgram, "LensFlare", "PostLensFlare", skipped);
+    const bool occlusion = PassProgram::sayWhenBroken(mOcclusionProgram, "LensFlare", "PostSunOcclusion", skipped);
+    mProgramsWork = flare && occlusion;
 }
 
 void RendererLensFlare::updateTextures(std::shared_ptr<TextureSet> set)
@@ -120,6 +124,8 @@ void RendererLensFlare::render(std::shared_ptr<TextureSet> set, float)
         mWarnedEmptyInput = true;
         return;
     }
+    if (!mProgramsWork)
+        return; // the input stays as it is
     float wormholeBlend = 0.0f;
     if (auto* game = dynamic_cast<SceneGame*>(mScene.get()); game && game->mPlayer)
         wormholeBlend = game->mPlayer->mWormholeBlend;

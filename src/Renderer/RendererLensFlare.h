@@ -33,7 +33,8 @@ class UniformTexture;
 //
 // The scene may be any scene with a camera; a game scene also dims the glow
 // while the ship passes a wormhole. Without a scene the frame size is the
-// current viewport and the projection the identity (one warning).
+// current viewport and the projection the identity (one warning). When one of
+// its programs did not build the pass is skipped (said once).
 class RendererLensFlare : public Renderer
 {
 public:
@@ -98,4 +99,5 @@ private:
     bool mSunInFront = false;
     bool mWarnedNoScene = false;
     bool mWarnedEmptyInput = false;
+    bool mProgramsWork = false;
 };

@@ -27,7 +27,8 @@ class UniformTexture;
 // The march is bounded: at most GFX_ReflectionsStepLimit steps (clamped to
 // kMaxStepLimit) of about GFX_ReflectionsStepSize x q pixels of the reduced
 // image each, and never farther than the screen. The base step is at least one
-// pixel, so a small step size at low quality still advances.
+// pixel, so a small step size at low quality still advances. When one of its
+// programs did not build the pass is skipped (said once), as when it is off.
 class RendererReflections : public Renderer
 {
 public:
@@ -83,4 +84,5 @@ private:
     std::shared_ptr<Scene> mScene;
     bool mWarnedNoScene = false;
     bool mWarnedNotWired = false;
+    bool mProgramsWork = false;
 };

@@ -61,6 +61,10 @@ void RendererTonemap::createRenderObjects()
         "MaxLumComputation", mQuad, mReductionFrameBuffers[0]->getAttachmentLocations(),
         {{"uSamplerColor", mSamplerReduction}},
         {{"uColorWeight", mColorWeight}, {"uColorToLum", mColorToLum}, {"uSourceSize", mSourceSize}});
+    PassProgram::sayWhenBroken(mTonemapProgram, "Tonemap", "PostTonemapping",
+                               "the pass is skipped and its input shown as it is");
+    PassProgram::sayWhenBroken(mReductionProgram, "Tonemap", "MaxLumComputation",
+                               "the luminance cap stays where it is");
     for (const auto& texture : mLumTextures)
         if (texture)
             resizeLumTextures(texture->getWidth() * 2, texture->getHeight() * 2);
@@ -107,7 +111,7 @@ void RendererTonemap::updateTextures(std::shared_ptr<TextureSet> set)
 void RendererTonemap::computeMaxLum(const std::shared_ptr<TextureSet>& set)
 {
     const FrameSize size = FrameSize::of(mScene, "Tonemap", mWarnedNoScene);
-    if (!mLumTextures[0] || !mLumTextures[1])
+    if (!mLumTextures[0] || !mLumTextures[1] || !PassProgram::works(mReductionProgram))
         return;
     if (mLumTextures[0]->getWidth() < half(size.width) || mLumTextures[0]->getHeight() < half(size.height))
         resizeLumTextures(size.width, size.height); // the frame grew without a wiring
@@ -161,6 +165,8 @@ void RendererTonemap::render(std::shared_ptr<TextureSet> set, float)
         mWarnedEmptyInput = true;
         return;
     }
+    if (!PassProgram::works(mTonemapProgram))
+        return; // the input stays the image the next pass reads
     if (!mTarget || mTarget == input) {
         Kit::Utils::warning() << "Tonemap::render: the target is the image to read, taking a free one" << std::endl;
         std::shared_ptr<Texture> target = set->getFreeFullscreenTexture();

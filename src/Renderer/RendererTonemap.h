@@ -24,7 +24,9 @@ class Scene;
 // The halving runs until both width and height are one pixel; the luminance
 // textures are cleared whenever they are re-allocated; a maximum that is not a
 // finite number (a broken frame) is ignored and the cap kept, so one bad frame
-// does not spoil every later one.
+// does not spoil every later one. Without a working "PostTonemapping" the pass
+// is skipped and its input stays in slot 0; without a working
+// "MaxLumComputation" the cap stays where it is. Either is said once.
 class RendererTonemap : public Renderer
 {
 public:

@@ -22,6 +22,8 @@ SimplePass::SimplePass(const Description& description)
     samplers.insert(samplers.end(), description.moreSamplers.begin(), description.moreSamplers.end());
     mProgram = PassProgram::build(description.program, mQuad, mFrameBuffer->getAttachmentLocations(), samplers,
                                   description.uniforms);
+    PassProgram::sayWhenBroken(mProgram, mProfileScope, description.program,
+                               "the pass is skipped and its input shown as it is");
 }
 
 SimplePass::~SimplePass() = default;
@@ -49,6 +51,8 @@ void SimplePass::render(std::shared_ptr<TextureSet> set, float seconds)
         mWarnedEmptyInput = true;
         return;
     }
+    if (!PassProgram::works(mProgram))
+        return; // the input stays the image the next pass reads
     if (!mTarget || mTarget == input) {
         Kit::Utils::warning() << mProfileScope << "::render: the target is the image to read, taking a free one"
                               << std::endl;

@@ -20,6 +20,8 @@
 // target the pass keeps its previous one; when its target is the very image it
 // would read (a path that was never wired) it takes a free target first; with
 // nothing in slot 0 it draws nothing and leaves the set alone. Each is logged.
+// A program that did not build is said once; the pass then draws nothing and
+// leaves its input in slot 0 for the next pass.
 class SimplePass : public Renderer
 {
 public:

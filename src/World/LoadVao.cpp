@@ -9,6 +9,7 @@
 #include "Kit/OpenGL/VertexArrayObject.h"
 #include "Kit/Resource/FileManager.h"
 #include "Kit/Utils/Log.h"
+#include "World/TangentBufferControl.h"
 #include "World/Tangentcreator.h"
 
 #include <set>
@@ -39,40 +40,59 @@ std::shared_ptr<Kit::OpenGL::VertexArrayObject> loadVao(const char* fileName,
                                        Kit::Base::Settings::the()->getFullGeometryPath() + fileName));
     if (refused.count(modelState) != 0)
         return nullptr;
-    const std::string tangentFileName = Tangentcreator::the()->getTangentFileName(fileName);
-    const auto loadTangents = [&tangentFileName, &buffers] {
-        if (tangentFileName.empty())
-            return std::shared_ptr<ArrayBuffer>();
-        return buffers->get(ArrayBufferControlFile(tangentFileName).firstAttributeName("aTangent"));
+    const auto fits = [&model](const std::shared_ptr<ArrayBuffer>& tangents) {
+        return tangents && tangents->getElements() == model->getElements();
     };
-    std::shared_ptr<ArrayBuffer> tangents = loadTangents();
-    if (!tangents) {
-        Kit::Utils::error() << "loadVao: tangent file of " << fileName << " could not be loaded" << std::endl;
+    const auto withTangents = [&model, &mappings](const std::shared_ptr<ArrayBuffer>& tangents) {
+        auto vao = std::make_shared<VertexArrayObject>(GL_TRIANGLES);
+        vao->attachAllAttributes(model);
+        vao->attachAllAttributes(tangents);
+        if (mappings)
+            vao->setAttributeLocations(mappings);
+        return vao;
+    };
+    // Tangents kept in memory serve every later user of the model (another
+    // entity type, the next race) without another try at their file.
+    const std::string inMemory = TangentBufferControl::resourceNameOf(Tangentcreator::tangentFileNameOf(fileName));
+    if (const auto kept = buffers->query(inMemory); fits(kept))
+        return withTangents(kept);
+
+    const std::string tangentFileName = Tangentcreator::the()->getTangentFileName(fileName);
+    if (tangentFileName.empty()) {
+        Kit::Utils::error() << "loadVao: " << fileName << " has no tangent file name; the model is not drawn"
+                            << std::endl;
         return nullptr;
     }
+    const auto loadTangentFile = [&] {
+        if (!Tangentcreator::the()->isTangentFileCurrent(fileName, tangentFileName))
+            return std::shared_ptr<ArrayBuffer>(); // it could not be written
+        return buffers->get(ArrayBufferControlFile(tangentFileName).firstAttributeName("aTangent"));
+    };
+    std::shared_ptr<ArrayBuffer> tangents = loadTangentFile();
 
-    if (tangents->getElements() != model->getElements()) {
+    if (tangents && !fits(tangents)) {
         Kit::Utils::warning() << "loadVao: " << tangentFileName << " holds " << tangents->getElements()
                               << " tangents for the " << model->getElements() << " vertices of " << fileName
                               << "; it is made again" << std::endl;
         buffers->forget(tangentFileName);
         tangents.reset();
         if (Tangentcreator::the()->writeTangentFile(fileName, tangentFileName))
-            tangents = loadTangents();
-        if (!tangents || tangents->getElements() != model->getElements()) {
-            Kit::Utils::error() << "loadVao: " << tangentFileName << " could not be made to hold one tangent for "
-                                << "each of the " << model->getElements() << " vertices of " << fileName
-                                << "; the model is not drawn" << std::endl;
-            buffers->forget(tangentFileName);
-            refused.insert(modelState);
-            return nullptr;
-        }
+            tangents = loadTangentFile();
     }
-
-    auto vao = std::make_shared<VertexArrayObject>(GL_TRIANGLES);
-    vao->attachAllAttributes(model);
-    vao->attachAllAttributes(tangents);
-    if (mappings)
-        vao->setAttributeLocations(mappings);
-    return vao;
+    // A tangent file that cannot be written or read back (a read-only data
+    // folder) leaves the tangents made in memory.
+    if (!fits(tangents)) {
+        buffers->forget(tangentFileName);
+        tangents = buffers->get(TangentBufferControl(fileName, tangentFileName));
+    }
+    if (!fits(tangents)) {
+        Kit::Utils::error() << "loadVao: " << tangentFileName << " could not be made to hold one tangent for "
+                            << "each of the " << model->getElements() << " vertices of " << fileName
+                            << "; the model is not drawn" << std::endl;
+        buffers->forget(tangentFileName);
+        buffers->forget(inMemory);
+        refused.insert(modelState);
+        return nullptr;
+    }
+    return withTangents(tangents);
 }

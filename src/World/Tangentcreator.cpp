@@ -61,43 +61,71 @@ std::string Tangentcreator::getTangentFileName(const std::string& objFileName)
     if (parts.size() == 1)
         Kit::Utils::error() << "objFileName has nothing in front of .obj" << std::endl;
 
+    const std::string tangentFileName = tangentFileNameOf(objFileName);
+    if (isTangentFileCurrent(objFileName, tangentFileName))
+        return tangentFileName;
+    const std::string tangentPath = Kit::Base::Settings::the()->getFullGeometryPath() + tangentFileName;
+    if (std::ifstream(tangentPath).good())
+        Kit::Utils::debug() << "Tangentcreator: " << tangentPath << " is older than its model, rebuilding"
+                            << std::endl;
+    writeTangentFile(objFileName, tangentFileName);
+    return tangentFileName;
+}
+
+std::string Tangentcreator::tangentFileNameOf(const std::string& objFileName)
+{
+    const std::vector<std::string> parts = split(objFileName, '.', false);
+    if (parts.empty() || parts.back() != "obj")
+        return std::string();
     std::string tangentFileName = parts.front();
     for (std::size_t i = 1; i + 1 < parts.size(); ++i)
         tangentFileName += "." + parts[i];
-    tangentFileName += "Tangents.atb";
+    return tangentFileName + "Tangents.atb";
+}
 
+bool Tangentcreator::isTangentFileCurrent(const std::string& objFileName, const std::string& tangentFileName) const
+{
     const std::string folder = Kit::Base::Settings::the()->getFullGeometryPath();
-    const std::string modelPath = folder + objFileName;
     const std::string tangentPath = folder + tangentFileName;
-
     // A tangent file is trusted while it is at least as new as its model.
-    if (std::ifstream(tangentPath).good()) {
-        const auto modelTime = Kit::Base::FileHelpers::getFileModificationTime(modelPath);
-        const auto tangentTime = Kit::Base::FileHelpers::getFileModificationTime(tangentPath);
-        if (modelTime <= tangentTime)
-            return tangentFileName;
-        Kit::Utils::debug() << "Tangentcreator: " << tangentPath << " is older than its model, rebuilding"
-                            << std::endl;
-    }
-    writeTangentFile(objFileName, tangentFileName);
-    return tangentFileName;
+    if (!std::ifstream(tangentPath).good())
+        return false;
+    const auto modelTime = Kit::Base::FileHelpers::getFileModificationTime(folder + objFileName);
+    const auto tangentTime = Kit::Base::FileHelpers::getFileModificationTime(tangentPath);
+    return modelTime <= tangentTime;
 }
 
 bool Tangentcreator::writeTangentFile(const std::string& objFileName, const std::string& tangentFileName)
 {
     const std::string folder = Kit::Base::Settings::the()->getFullGeometryPath();
-    const std::string modelPath = folder + objFileName;
     const std::string tangentPath = folder + tangentFileName;
-    bool written = false;
-    if (readObjFile(modelPath)) {
-        written = writeTangentsToFile(tangentPath);
-        if (!written)
-            Kit::Utils::error() << "Tangentcreator: could not write " << tangentPath << std::endl;
-    } else {
+    std::string text;
+    if (!makeTangentText(objFileName, text))
+        return false;
+    if (writeTangentsToFile(tangentPath, text))
+        return true;
+    // A read-only data folder fails for every model alike: one line is enough.
+    if (!mSaidNotWritten)
+        Kit::Utils::error() << "Tangentcreator: could not write " << tangentPath
+                            << "; the geometry folder is not writable, so the tangents of the models are "
+                            << "kept in memory (this is said once)" << std::endl;
+    else
+        Kit::Utils::debug() << "Tangentcreator: could not write " << tangentPath << "; kept in memory"
+                            << std::endl;
+    mSaidNotWritten = true;
+    return false;
+}
+
+bool Tangentcreator::makeTangentText(const std::string& objFileName, std::string& text)
+{
+    const std::string modelPath = Kit::Base::Settings::the()->getFullGeometryPath() + objFileName;
+    const bool read = readObjFile(modelPath);
+    if (read)
+        text = tangentText();
+    else
         Kit::Utils::error() << "Tangentcreator: could not read model " << modelPath << std::endl;
-    }
     destroyData();
-    return written;
+    return read;
 }
 
 bool Tangentcreator::readObjFile(const std::string& path)
@@ -153,7 +181,7 @@ bool Tangentcreator::readObjFile(const std::string& path)
     return true;
 }
 
-bool Tangentcreator::writeTangentsToFile(const std::string& path)
+std::string Tangentcreator::tangentText() const
 {
     std::ostringstream text;
     text.imbue(std::locale::classic());
@@ -168,14 +196,18 @@ bool Tangentcreator::writeTangentsToFile(const std::string& path)
             text << " " << i;
         text << "\n";
     }
+    return text.str();
+}
 
+bool Tangentcreator::writeTangentsToFile(const std::string& path, const std::string& text)
+{
     // Written beside the target and renamed over it, so a reader never sees a half file.
     const std::string temporary = path + ".tmp";
     {
         std::ofstream file(temporary, std::ios::out | std::ios::trunc | std::ios::binary);
         if (!file.is_open())
             return false;
-        file << text.str();
+        file << text;
         file.flush();
         if (!file.good()) {
             file.close();

@@ -132,6 +132,7 @@ TEST(ObjLoader, DamagedFilesAreRejectedNamingFileAndLine)
         const char* what;
         std::string text;
         const char* line;
+        const char* says = ""; // and then on that line
     };
     const Case cases[] = {
         {"index 0", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", ":4: "},
@@ -148,6 +149,12 @@ TEST(ObjLoader, DamagedFilesAreRejectedNamingFileAndLine)
         {"too few coordinates", "v 0 0\n", ":1: "},
         {"normal too short", "vn 0 1\n", ":1: "},
         {"empty texture line", "vt\n", ":1: "},
+        {"coordinate not a number", "v 0 0 0\nv 1 nan 0\nv 0 1 0\nf 1 2 3\n", ":2: "},
+        {"coordinate infinite", "v 0 0 0\nv 1 0 0\nv 0 -inf 0\nf 1 2 3\n", ":3: "},
+        {"every vertex at 1e30", "v 1e30 1e30 1e30\nv 1e30 1e30 1e30\nv 1e30 1e30 1e30\nf 1 2 3\n", ":1: ",
+         "position coordinate 1e+30 lies beyond 1e+06 units"},
+        {"one coordinate far below", "v 0 0 0\nv 1 0 0\nv 0 1 -2500000\nf 1 2 3\n", ":3: ",
+         "position coordinate -2.5e+06 lies beyond"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,7 +162,7 @@ TEST(ObjLoader, DamagedFilesAreRejectedNamingFileAndLine)
         const std::string path = KitTest::folder() + "bad.obj";
         auto data = loadText("bad.obj", c.text);
         EXPECT_FALSE(data);
-        EXPECT_NE(log.text().find("Error:   " + path + c.line), std::string::npos) << log.text();
+        EXPECT_NE(log.text().find("Error:   " + path + c.line + c.says), std::string::npos) << log.text();
     }
 }
 

@@ -1454,3 +1454,66 @@ TEST_F(RendererGameGL, WithoutTheirDataTheShieldTheEntryAndTheComboAreSkippedAnd
     fs::current_path(data);
     clearKitCaches();
 }
+
+// A data folder installed for all users cannot be written: the models'
+// tangents are made in memory and the test scene, the wormhole entry ahead,
+// looks the same as from a writable folder, the ship and every model drawn.
+// A folder's permissions do not stop root (as CI runs), so each tangent
+// file's temporary name is taken by a folder as well: its writing fails for
+// any user.
+TEST_F(RendererGameGL, AReadOnlyDataFolderDrawsTheSamePictureAsAWritableOne)
+{
+    const fs::path writable = fs::current_path();
+    // The entities' ids set their animations' phases: both scenes get the same.
+    const int firstId = Entity::sNextID;
+    const auto draw = [firstId] {
+        Entity::sNextID = firstId;
+        auto scene = makeScene();
+        scene->mChunks.back()->getTracks().at(1)->setType(-1);
+        scene->mPlayer->mDelta = 0.85f;
+        scene->mPlayer->updatePosition();
+        auto renderer = makeRenderer(scene);
+        RendererGameShield::install(*renderer);
+        auto set = std::make_shared<TextureSet>();
+        settle(*renderer, set);
+        return readColor(pooled("DeferredTexture2"));
+    };
+    clearKitCaches();
+    const Picture expected = draw();
+    save(expected, "writable-data-folder");
+
+    const fs::path folder = TestSupport::copyGameData("renderer-game-read-only");
+    const fs::path geometry = folder / "Geometry";
+    std::vector<fs::path> models;
+    for (const auto& entry : fs::directory_iterator(geometry)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with("Tangents.atb"))
+            fs::remove(entry.path());
+        else if (name.ends_with(".obj"))
+            models.push_back(entry.path());
+    }
+    for (const fs::path& model : models)
+        fs::create_directory(geometry / (model.stem().string() + "Tangents.atb.tmp"));
+    fs::permissions(geometry, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::current_path(folder);
+    clearKitCaches();
+    Picture readOnly;
+    {
+        TestSupport::CapturedStdout log;
+        readOnly = draw();
+        save(readOnly, "read-only-data-folder");
+        EXPECT_EQ(log.count("is missing"), 0) << log.text();
+        EXPECT_EQ(log.count("not drawn"), 0) << log.text();
+        EXPECT_LE(log.count("Error:"), 1) << "the folder is said to be read-only once\n" << log.text();
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    fs::current_path(writable);
+    fs::permissions(geometry, fs::perms::owner_all);
+    clearKitCaches();
+
+    int tangentFiles = 0;
+    for (const auto& entry : fs::directory_iterator(geometry))
+        tangentFiles += entry.path().filename().string().ends_with("Tangents.atb") ? 1 : 0;
+    EXPECT_EQ(tangentFiles, 0) << "the read-only folder was written";
+    EXPECT_LT(largestChange(readOnly, expected), 1e-4f);
+}

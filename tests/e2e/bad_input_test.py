@@ -1,6 +1,7 @@
 """Bad input at start, one session per kind of input: a damaged local highscore
 table, a missing and a damaged file of each kind of game data (shader, model,
-texture, sound, script), no sound device and an unreachable highscore service.
+texture, sound, script), a data folder that cannot be written, no sound device
+and an unreachable highscore service.
 Each start says what is wrong in a log line that names it and gives a playable
 game: the main menu, a run whose HUD goes on changing, back to the menu, "Quit"
 with exit code 0, no sanitizer report and nothing of the player's lost.
@@ -27,6 +28,32 @@ def damage(relative):
 
 def remove(relative):
     return lambda session: os.remove(os.path.join(session.data, relative))
+
+
+def read_only(relative):
+    """A folder installed for all users: no file can be written in it. Its
+    permissions do not stop root (as CI runs), so every file the game might
+    write there has its temporary name taken by a folder as well."""
+    def run(session):
+        folder = os.path.join(session.data, relative)
+        for name in os.listdir(folder):
+            if name.endswith("Tangents.atb"):
+                os.remove(os.path.join(folder, name))
+            elif name.endswith(".obj"):
+                os.mkdir(os.path.join(folder, name[:-len(".obj")] + "Tangents.atb.tmp"))
+        os.chmod(folder, 0o555)
+    return run
+
+
+def every_model_drawn(s):
+    os.chmod(os.path.join(s.data, "Geometry"), 0o755)
+    lines = s.lines()
+    check(not [l for l in lines if "it is not drawn" in l or "the model is not drawn" in l],
+          "a model is left undrawn:\n%s" % "\n".join(l for l in lines if "drawn" in l))
+    said = [l for l in lines if l.startswith("Error:") and "Tangentcreator" in l]
+    check(len(said) == 1, "the read-only folder is not said once:\n%s" % "\n".join(said))
+    check(not [n for n in os.listdir(os.path.join(s.data, "Geometry")) if n.endswith("Tangents.atb")],
+          "a tangent file was written into the read-only folder")
 
 
 def home_file(relative, data):
@@ -71,6 +98,8 @@ CASES = {
                ["PostBloomBlur.fsh", "Lane"], None, None, None),
     "model": ([remove("Geometry/Blocker.obj"), damage("Geometry/coin.obj")],
               ["Blocker.obj", "coin.obj"], None, None, None),
+    "read-only-data": ([read_only("Geometry")], ["the geometry folder is not writable"], None,
+                       every_model_drawn, None),
     "texture": ([remove("Texture/Grid.png"), damage("Texture/Blocker.png")],
                 ["Grid.png", "Blocker.png"], None, None, None),
     "sound": ([remove("Audio/MenuMucke.ogg"), damage("Audio/Crash.wav")],

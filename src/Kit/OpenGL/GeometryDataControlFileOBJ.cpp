@@ -11,7 +11,9 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <cmath>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <vector>
 
@@ -59,6 +61,10 @@ struct Corner {
 class ObjParser
 {
 public:
+    // The game's models are a few units across, its largest scenes some
+    // thousands; a coordinate beyond this is a damaged file.
+    static constexpr float kReach = 1.0e6f;
+
     explicit ObjParser(const std::string& sourceName) : mSourceName(sourceName) {}
 
     bool parse(std::string_view text)
@@ -138,7 +144,7 @@ private:
         Words words(line);
         const std::string_view keyword = words.next();
         if (keyword == "v")
-            return readVector(words, 3, 3, mPositions, "position");
+            return readVector(words, 3, 3, mPositions, "position") && withinReach(mPositions.back());
         if (keyword == "vn")
             return readVector(words, 3, 3, mNormals, "normal");
         if (keyword == "vt")
@@ -167,6 +173,21 @@ private:
         if (count < required)
             return fail(std::string(what) + " with too few numbers");
         into.push_back(value);
+        return true;
+    }
+
+    // A position this far out is no part of a model of any scene: it would be
+    // drawn as nothing, or its size would overflow the arithmetic on it.
+    bool withinReach(const glm::vec3& position)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(position[i]) > kReach) {
+                std::ostringstream text;
+                text.imbue(std::locale::classic());
+                text << "position coordinate " << position[i] << " lies beyond " << kReach
+                     << " units from the model's origin";
+                return fail(text.str());
+            }
         return true;
     }
 
