@@ -65,7 +65,8 @@ def end(s, how, said):
         return
     first, second = how
     s.process.send_signal(first)
-    s.wait_output(said)
+    wait_until(lambda: said in s.output() or s.process.poll() is not None, PATIENCE,
+               "the quit or the end")
     s.process.send_signal(second)
 
 
