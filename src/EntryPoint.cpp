@@ -2,10 +2,13 @@
 
 #include "CommandLine.h"
 #include "DataFolder.h"
+#include "DisplayLoss.h"
 #include "HeapPolicy.h"
+#include "Highscore/LocalHighscore.h"
 #include "Highscore/OnlineHighscore.h"
 #include "Kit/Utils/Log.h"
 #include "MainGLFWWindow.h"
+#include "ProcessSignals.h"
 #include "ProcessWaiter.h"
 #include "Restart.h"
 #include "Settings/Settings.h"
@@ -20,8 +23,25 @@
 #include <filesystem>
 #include <system_error>
 
+namespace {
+
+// What the game keeps when its display went away under it. The window and the
+// game cannot end as usual (their end talks to the display), so the local table
+// is written here as the game writes it when it ends; then the settings, and a
+// score still on its way gets its few seconds, as at every end.
+void keepFilesWithoutDisplay()
+{
+    LocalHighscore::Instance()->save();
+    endAllSettingsStores();
+    OnlineHighscore::shutdown();
+}
+
+} // namespace
+
 int torunaMain(int argc, char** argv)
 {
+    // Output into a pipe whose reader has gone is lost; the game goes on.
+    ProcessSignals::ignoreBrokenPipes();
     StartupTrace::begin();
     HeapPolicy::configure();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -59,10 +79,21 @@ int torunaMain(int argc, char** argv)
     OnlineHighscore::initialize();
     StartupTrace::mark("command line and network library ready");
 
+    // A signal to quit ends the main loop before the next frame, as the menu's
+    // Quit does; one that comes while the game loads ends it at its first frame.
+    ProcessSignals::catchQuitSignals();
+    DisplayLoss::install(&keepFilesWithoutDisplay);
     MainGLFWWindow* window = MainGLFWWindow::instance();
     const bool failed = window->failed();
-    while (window->running)
+    while (window->running) {
+        if (const int signal = ProcessSignals::quitSignal()) {
+            Kit::Utils::message() << "Quitting: " << ProcessSignals::name(signal) << " received."
+                                  << std::endl;
+            window->closefunction();
+            break;
+        }
         window->paintGL();
+    }
 
     const bool restart = !failed && !window->quitRequested;
 
@@ -80,8 +111,9 @@ int torunaMain(int argc, char** argv)
     OnlineHighscore::shutdown();
 
     // The new instance waits for this one to end. It is started once no request
-    // runs any more: it would inherit the connection of one still running.
-    if (restart) {
+    // runs any more: it would inherit the connection of one still running. A
+    // signal to quit that came meanwhile is not turned into a restart.
+    if (restart && !ProcessSignals::quitSignal()) {
         const auto restartArguments =
             commandLine.restartArguments(QCoreApplication::applicationPid());
         if (!Restart::startDetached(Restart::ownExecutable(), restartArguments))

@@ -343,6 +343,17 @@ class Session:
         window.send_event(event, event_mask=0)
         d.flush()
 
+    def end_display(self):
+        """Ends the program's X server under it, as the end of a desktop session does.
+        The test's own connections to it go first."""
+        if self._frames is not None:
+            self._frames.close()
+            self._frames = None
+        if self._x is not None:
+            self._x.close()
+            self._x = None
+        self.xvfb.stop()
+
     # --- the process --------------------------------------------------------
     def wait_exit(self, timeout=PATIENCE):
         """Waits for the program to end; returns its exit code. Keeps the processor
