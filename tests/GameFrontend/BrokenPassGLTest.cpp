@@ -1,6 +1,7 @@
 // The chain of passes of a run from a data folder with one post pass's program
 // broken: the pass is skipped with a line naming its program, and the frame
 // still shows the race and the HUD. The pictures go among the test artifacts.
+#include "GameChainFixture.h"
 #include "GLTestEnvironment.h"
 #include "NullStateManager.h"
 #include "WindowPicture.h"
@@ -8,32 +9,15 @@
 #include "CapturedStdout.h"
 #include "GameFrontend/GameRenderChain.h"
 #include "GameFrontend/TorunaGameFrontend.h"
-#include "Highscore/LocalHighscore.h"
-#include "Kit/Kit.h"
 #include "Kit/OpenGL/ArrayBuffer.h"
 #include "Kit/OpenGL/ShaderProgram.h"
 #include "Kit/OpenGL/Texture.h"
 #include "Kit/OpenGL/VertexArrayObject.h"
 #include "Kit/Resource/FileManager.h"
 #include "Kit/Resource/MultiFileManager.h"
-#include "Renderer/FullscreenTexturePool.h"
-#include "Renderer/RendererAfterImage.h"
-#include "Renderer/RendererBloom.h"
-#include "Renderer/RendererFXAA.h"
-#include "Renderer/RendererGame.h"
-#include "Renderer/RendererGui.h"
-#include "Renderer/RendererHueTurn.h"
-#include "Renderer/RendererLensFlare.h"
-#include "Renderer/RendererMotionBlur.h"
-#include "Renderer/RendererReflections.h"
-#include "Renderer/RendererScreen.h"
-#include "Renderer/RendererSepia.h"
-#include "Renderer/RendererTonemap.h"
 #include "Scene/SceneGame.h"
 #include "Settings/AttributeManager.h"
 #include "Settings/MainThreadQueue.h"
-#include "Settings/Settings.h"
-#include "Settings/SettingsTable.h"
 
 #include <QImage>
 
@@ -51,9 +35,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
 
 void clearKitCaches()
 {
@@ -96,34 +77,10 @@ int brightAtTheScore(const QImage& image)
     return WindowPicture::brightPixels(image.copy(0, 0, image.width() * 2 / 5, image.height() / 8));
 }
 
-class BrokenPassGL : public ::testing::Test
+// Each case makes its own data folder the working one; the suite's ends it.
+class BrokenPassGL : public GameChainFixture
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(Kit::init());
-        registerSettingsTable();
-        sPrevious = fs::current_path();
-        Settings<unsigned int>::the()->set("GFX_ScreenWidth", kWidth);
-        Settings<unsigned int>::the()->set("GFX_ScreenHeight", kHeight);
-        TestSupport::GLTestEnvironment::resizeWindow(kWidth, kHeight);
-        sPool = std::make_unique<FullscreenTexturePool>();
-        sPool->create();
-    }
-
-    static void TearDownTestSuite()
-    {
-        sPool.reset();
-        LocalHighscore::destroy();
-        fs::current_path(sPrevious);
-    }
-
-    static fs::path sPrevious;
-    static std::unique_ptr<FullscreenTexturePool> sPool;
 };
-
-fs::path BrokenPassGL::sPrevious;
-std::unique_ptr<FullscreenTexturePool> BrokenPassGL::sPool;
 
 } // namespace
 
@@ -166,18 +123,7 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
             auto scene = SceneGame::create(4242);
             scene->init();
             manager.insertScene("SceneGame", scene);
-            manager.insertRenderer("RendererGame", std::make_shared<RendererGame>());
-            manager.insertRenderer("RendererReflections", std::make_shared<RendererReflections>());
-            manager.insertRenderer("RendererHueTurn", std::make_shared<RendererHueTurn>());
-            manager.insertRenderer("RendererMotionBlur", std::make_shared<RendererMotionBlur>());
-            manager.insertRenderer("RendererBloom", std::make_shared<RendererBloom>());
-            manager.insertRenderer("RendererLensFlare", std::make_shared<RendererLensFlare>());
-            manager.insertRenderer("RendererSepia", std::make_shared<RendererSepia>());
-            manager.insertRenderer("RendererAfterImage", std::make_shared<RendererAfterImage>());
-            manager.insertRenderer("RendererTonemap", std::make_shared<RendererTonemap>());
-            manager.insertRenderer("RendererGui", std::make_shared<RendererGui>());
-            manager.insertRenderer("RendererFXAA", std::make_shared<RendererFXAA>());
-            manager.insertRenderer("RendererScreen", std::make_shared<RendererScreen>());
+            registerEveryPass(manager);
             TorunaGameFrontend frontend(std::make_unique<GameRenderChain>(manager));
             frontend.setScene(scene);
             AttributeManager::get<std::uint64_t>("Score")->set(4711u);

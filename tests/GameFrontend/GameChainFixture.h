@@ -11,8 +11,21 @@
 #include "Highscore/LocalHighscore.h"
 #include "Kit/Kit.h"
 #include "Renderer/FullscreenTexturePool.h"
+#include "Renderer/RendererAfterImage.h"
+#include "Renderer/RendererBloom.h"
+#include "Renderer/RendererFXAA.h"
+#include "Renderer/RendererGame.h"
+#include "Renderer/RendererGui.h"
+#include "Renderer/RendererHueTurn.h"
+#include "Renderer/RendererLensFlare.h"
+#include "Renderer/RendererMotionBlur.h"
+#include "Renderer/RendererReflections.h"
+#include "Renderer/RendererScreen.h"
+#include "Renderer/RendererSepia.h"
+#include "Renderer/RendererTonemap.h"
 #include "Settings/Settings.h"
 #include "Settings/SettingsTable.h"
+#include "StateSystem/StateManager.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +40,23 @@ public:
     static constexpr int kHeight = 240;
 
 protected:
+    // Every pass of the chain, registered under its class name as the game does.
+    static void registerEveryPass(StateManager& manager)
+    {
+        manager.insertRenderer("RendererGame", std::make_shared<RendererGame>());
+        manager.insertRenderer("RendererReflections", std::make_shared<RendererReflections>());
+        manager.insertRenderer("RendererHueTurn", std::make_shared<RendererHueTurn>());
+        manager.insertRenderer("RendererMotionBlur", std::make_shared<RendererMotionBlur>());
+        manager.insertRenderer("RendererBloom", std::make_shared<RendererBloom>());
+        manager.insertRenderer("RendererLensFlare", std::make_shared<RendererLensFlare>());
+        manager.insertRenderer("RendererSepia", std::make_shared<RendererSepia>());
+        manager.insertRenderer("RendererAfterImage", std::make_shared<RendererAfterImage>());
+        manager.insertRenderer("RendererTonemap", std::make_shared<RendererTonemap>());
+        manager.insertRenderer("RendererGui", std::make_shared<RendererGui>());
+        manager.insertRenderer("RendererFXAA", std::make_shared<RendererFXAA>());
+        manager.insertRenderer("RendererScreen", std::make_shared<RendererScreen>());
+    }
+
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(Kit::init());

@@ -144,18 +144,7 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
     auto scene = SceneGame::create(4242);
     scene->init();
     manager.insertScene("SceneGame", scene);
-    manager.insertRenderer("RendererGame", std::make_shared<RendererGame>());
-    manager.insertRenderer("RendererReflections", std::make_shared<RendererReflections>());
-    manager.insertRenderer("RendererHueTurn", std::make_shared<RendererHueTurn>());
-    manager.insertRenderer("RendererMotionBlur", std::make_shared<RendererMotionBlur>());
-    manager.insertRenderer("RendererBloom", std::make_shared<RendererBloom>());
-    manager.insertRenderer("RendererLensFlare", std::make_shared<RendererLensFlare>());
-    manager.insertRenderer("RendererSepia", std::make_shared<RendererSepia>());
-    manager.insertRenderer("RendererAfterImage", std::make_shared<RendererAfterImage>());
-    manager.insertRenderer("RendererTonemap", std::make_shared<RendererTonemap>());
-    manager.insertRenderer("RendererGui", std::make_shared<RendererGui>());
-    manager.insertRenderer("RendererFXAA", std::make_shared<RendererFXAA>());
-    manager.insertRenderer("RendererScreen", std::make_shared<RendererScreen>());
+    registerEveryPass(manager);
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "the passes' construction";
 
     auto ownedChain = std::make_unique<GameRenderChain>(manager);
