@@ -346,12 +346,7 @@ class Session:
     def end_display(self):
         """Ends the program's X server under it, as the end of a desktop session does.
         The test's own connections to it go first."""
-        if self._frames is not None:
-            self._frames.close()
-            self._frames = None
-        if self._x is not None:
-            self._x.close()
-            self._x = None
+        self._close_connections()
         self.xvfb.stop()
 
     # --- the process --------------------------------------------------------
@@ -419,13 +414,17 @@ class Session:
             except subprocess.TimeoutExpired:
                 pass
 
-    def stop(self):
+    def _close_connections(self):
+        """Closes the test's own connections to the program's X server."""
         if self._frames is not None:
             self._frames.close()
             self._frames = None
         if self._x is not None:
             self._x.close()
             self._x = None
+
+    def stop(self):
+        self._close_connections()
         if self.process.poll() is None:
             self.dump_threads()
             self.process.send_signal(signal.SIGTERM)
