@@ -22,10 +22,6 @@ std::unique_ptr<LocalHighscore> LocalHighscore::sInstance;
 
 namespace {
 
-// Another copy of the game holds the table's lock only while it reads and writes
-// the file; far longer means it hangs, and the save goes on without the lock.
-constexpr std::chrono::seconds kLockPatience{5};
-
 // Moves a damaged file out of the way of the next write, to the first free name of
 // "<file>.bad", "<file>.bad.1" ... "<file>.bad.9" (the last one is reused).
 void keepAside(const std::string& path, const char* who)
@@ -48,7 +44,8 @@ std::string lockPath(const std::string& path)
 void reportBusy(const FileLock& lock, const std::string& path, const char* who)
 {
     if (lock.state() == FileLock::State::Busy)
-        warning() << who << ": " << lockPath(path) << " stayed locked for " << kLockPatience.count()
+        warning() << who << ": " << lockPath(path) << " stayed locked for "
+                  << std::chrono::duration<double>(LocalHighscore::lockPatience()).count()
                   << " s; going on without it" << std::endl;
 }
 
@@ -167,7 +164,7 @@ bool LocalHighscore::save()
         return false;
     }
     const std::string path = *folder + "/" + mFileName;
-    const FileLock lock(lockPath(path), kLockPatience);
+    const FileLock lock(lockPath(path), sLockPatience);
     reportBusy(lock, path, "LocalHighscore::save");
     // The file holds what this copy saved and what others saved since; a file that
     // is gone or damaged (kept aside) leaves this table as the best there is.
@@ -259,7 +256,7 @@ void LocalHighscore::importFrom(const std::string& fileName)
     AtomicFile::removeLeftovers(*path);
     debug() << *path << std::endl;
 
-    const FileLock lock(lockPath(*path), kLockPatience);
+    const FileLock lock(lockPath(*path), sLockPatience);
     reportBusy(lock, *path, "LocalHighscore::importFrom");
     const TableOnDisk disk = readTable(*path, "LocalHighscore::importFrom");
     if (disk.found == TableOnDisk::Found::NotAFile)

@@ -2,6 +2,7 @@
 
 #include "Highscore/HighscoreRecord.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,12 @@ public:
     const std::string& fileName() const { return mFileName; }
     int limit() const { return mLimit; }
 
+    // How long a save or a read waits for another copy to let go of the file's lock
+    // before it goes on without it (another copy holds it only while it reads and
+    // writes the file: far longer means that copy hangs). Five seconds by default.
+    static void setLockPatience(std::chrono::milliseconds patience) { sLockPatience = patience; }
+    static std::chrono::milliseconds lockPatience() { return sLockPatience; }
+
     // The full path of a file of the per-user folder, or nothing without a home folder.
     static std::optional<std::string> pathOf(const std::string& fileName);
 
@@ -81,6 +88,7 @@ private:
     std::optional<HighscoreRecord> insert(const HighscoreRecord& record);
 
     static std::unique_ptr<LocalHighscore> sInstance;
+    inline static std::chrono::milliseconds sLockPatience{std::chrono::seconds(5)};
 
     std::string mFileName;
     int mLimit = 0;

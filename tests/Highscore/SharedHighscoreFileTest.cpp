@@ -22,6 +22,7 @@ using namespace HighscoreTest;
 namespace {
 
 constexpr auto kPatience = std::chrono::seconds(120);
+const std::chrono::milliseconds kDefaultLockPatience = LocalHighscore::lockPatience();
 
 // Reads one byte from the descriptor within the patience; '\0' when none came.
 char replyFrom(int fd)
@@ -162,6 +163,19 @@ private:
 class SharedHighscoreFileTest : public FreshHome
 {
 protected:
+    // A save on a busy machine may hold the lock for long (its fsync waits for the
+    // disk); the copies here wait for each other as long as the test waits at all.
+    void SetUp() override
+    {
+        FreshHome::SetUp();
+        LocalHighscore::setLockPatience(kPatience);
+    }
+    void TearDown() override
+    {
+        LocalHighscore::setLockPatience(kDefaultLockPatience);
+        FreshHome::TearDown();
+    }
+
     // This process's table, as a start of the game makes it.
     LocalHighscore* start(int limit = 16)
     {
@@ -326,4 +340,21 @@ TEST_F(SharedHighscoreFileTest, TheLockIsHeldByOneProcessAtATime)
     EXPECT_EQ(stateInChild(), FileLock::State::Held);
     EXPECT_EQ(FileLock((folder() / "no such folder" / "table.lock").string(), std::chrono::milliseconds(0)).state(),
               FileLock::State::Unavailable);
+}
+
+// A copy that hangs while it holds the lock holds up a save only for the lock's
+// patience: the save then goes on without it, says so, and keeps the run.
+TEST_F(SharedHighscoreFileTest, ALockHeldByAHangingCopyDelaysTheSaveOnlyForItsPatience)
+{
+    LocalHighscore* table = start();
+    const FileLock hanging((folder() / ".highscore.lock").string(), std::chrono::milliseconds(0));
+    ASSERT_EQ(hanging.state(), FileLock::State::Held);
+    LocalHighscore::setLockPatience(std::chrono::milliseconds(50));
+    CapturedStdout out;
+    ASSERT_TRUE(table->addHighscore({"AAA", 10, 100}));
+    EXPECT_EQ(out.count("Warning: LocalHighscore::save: " + (folder() / ".highscore.lock").string() +
+                        " stayed locked for 0.05 s; going on without it"),
+              1)
+        << out.text();
+    EXPECT_EQ(onDisk(), (std::vector<HighscoreRecord>{{"AAA", 10, 100}}));
 }
