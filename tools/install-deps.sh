@@ -8,7 +8,7 @@ build="cmake ninja-build g++ pkg-config qt6-base-dev libglfw3-dev libglew-dev
 liblua5.1-0-dev libfreetype-dev libopenal-dev libvorbis-dev libcurl4-openssl-dev
 libglm-dev libxwiimote-dev libpng-dev fonts-dejavu-core libgl1-mesa-dri lld"
 testing="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils
-python3 python3-xlib imagemagick"
+python3 python3-xlib imagemagick locales"
 
 case "$1" in
     run) wanted="$build" ;;
