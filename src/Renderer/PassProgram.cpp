@@ -31,11 +31,9 @@ bool PassProgram::works(const std::shared_ptr<ShaderProgramObject>& program)
     return program && program->getShaderProgram() && program->getShaderProgram()->isLinked();
 }
 
-bool PassProgram::sayWhenBroken(const std::shared_ptr<ShaderProgramObject>& program, const std::string& pass,
+void PassProgram::sayWhenBroken(const std::shared_ptr<ShaderProgramObject>& program, const std::string& pass,
                                 const std::string& baseName, const char* instead)
 {
-    if (works(program))
-        return true;
-    Kit::Utils::error() << pass << ": the program \"" << baseName << "\" did not build; " << instead << std::endl;
-    return false;
+    if (!works(program))
+        Kit::Utils::error() << pass << ": the program \"" << baseName << "\" did not build; " << instead << std::endl;
 }

@@ -29,11 +29,18 @@ public:
         const std::shared_ptr<Kit::OpenGL::LocationMappings>& outputs, const Samplers& samplers,
         const Uniforms& uniforms = {});
 
-    // Whether the object holds a linked program.
+    // Whether the object holds a linked program. Asked at every frame: a hot
+    // reload may break a program or mend it.
     static bool works(const std::shared_ptr<Kit::OpenGL::ShaderProgramObject>& program);
+    template <class... Programs>
+    static bool allWork(const Programs&... programs)
+    {
+        return (works(programs) && ...);
+    }
 
     // Says, when the program does not work, that the pass named `pass` is
-    // skipped and what the frame shows instead; answers whether it works.
-    static bool sayWhenBroken(const std::shared_ptr<Kit::OpenGL::ShaderProgramObject>& program,
-                              const std::string& pass, const std::string& baseName, const char* instead);
+    // skipped and what the frame shows instead.
+    static void sayWhenBroken(const std::shared_ptr<Kit::OpenGL::ShaderProgramObject>& program,
+                              const std::string& pass, const std::string& baseName,
+                              const char* instead = "the pass is skipped and its input shown as it is");
 };

@@ -37,17 +37,16 @@ void RendererAfterImage::initialize()
             {{"uSamplerAfterImage", std::make_shared<UniformTexture>(mHistory[k])}, {"uSamplerColor", mSamplerColor}},
             {{"uIntensity", mIntensity}});
     }
-    const char* skipped = "the pass is skipped and its input shown as it is";
-    const bool copy = PassProgram::sayWhenBroken(mCopyProgram, "AfterImage", "ToScreen", skipped);
-    const bool blend = PassProgram::sayWhenBroken(mBlendPrograms[0], "AfterImage", "PostAfterImage", skipped);
-    mProgramsWork = copy && blend && PassProgram::works(mBlendPrograms[1]);
+    PassProgram::sayWhenBroken(mCopyProgram, "AfterImage", "ToScreen");
+    PassProgram::sayWhenBroken(mBlendPrograms[0], "AfterImage", "PostAfterImage");
 }
 
 void RendererAfterImage::render(std::shared_ptr<TextureSet> set, float)
 {
     GPUProfiler scope("AfterImage");
     const std::shared_ptr<Texture>& input = set->mTextures[TextureSet::eColor];
-    if (!input || !mHistory[0] || !mHistory[1] || !mProgramsWork) {
+    if (!input || !mHistory[0] || !mHistory[1] ||
+        !PassProgram::allWork(mCopyProgram, mBlendPrograms[0], mBlendPrograms[1])) {
         if (!input && !mWarnedEmptyInput)
             Kit::Utils::warning() << "AfterImage::render: no colour image in the texture set, nothing drawn"
                                   << std::endl;

@@ -59,6 +59,5 @@ private:
     std::shared_ptr<Kit::OpenGL::Uniform1f> mIntensity;
     int mHistoryIndex = 0;
     bool mWarnedEmptyInput = false;
-    bool mProgramsWork = false;
     bool mRestartPending = false;
 };

@@ -58,13 +58,9 @@ void RendererBloom::initialize()
     mQuarterFirstBlur = blur(mSamplerA, mOffsetQuarterFirstBlur, mQuarterWidth, {1.0f, 1.0f});
     mQuarterCompositeBlur = blur(mSamplerB, constant(glm::vec2(0.0f)), mQuarterWidth, {1.0f, -1.0f});
     // Each program is said once, though several passes of the bloom share it.
-    const char* skipped = "the pass is skipped and its input shown as it is";
-    const bool source = PassProgram::sayWhenBroken(mSourceProgram, "Bloom", "PostBloomSource", skipped);
-    const bool scale = PassProgram::sayWhenBroken(mHalfReduction, "Bloom", "PostBloomScale", skipped);
-    const bool blurs = PassProgram::sayWhenBroken(mHalfFirstBlur, "Bloom", "PostBloomBlur", skipped);
-    mProgramsWork = source && scale && blurs;
-    for (const auto* program : {&mQuarterReduction, &mHalfCompositeBlur, &mQuarterFirstBlur, &mQuarterCompositeBlur})
-        mProgramsWork = mProgramsWork && PassProgram::works(*program);
+    PassProgram::sayWhenBroken(mSourceProgram, "Bloom", "PostBloomSource");
+    PassProgram::sayWhenBroken(mHalfReduction, "Bloom", "PostBloomScale");
+    PassProgram::sayWhenBroken(mHalfFirstBlur, "Bloom", "PostBloomBlur");
 }
 
 void RendererBloom::setWidth(float width)
@@ -106,7 +102,8 @@ void RendererBloom::render(std::shared_ptr<TextureSet> set, float)
         mWarnedEmptyInput = true;
         return;
     }
-    if (!mProgramsWork)
+    if (!PassProgram::allWork(mSourceProgram, mHalfReduction, mQuarterReduction, mHalfFirstBlur, mHalfCompositeBlur,
+                              mQuarterFirstBlur, mQuarterCompositeBlur))
         return; // the input stays as it is
     if (!scratchUsable(input)) {
         // A chain that was never wired: scratch space must not be the frame itself.

@@ -77,5 +77,4 @@ private:
     std::shared_ptr<Kit::OpenGL::Texture> mTextureB;
     bool mWarnedNoScene = false;
     bool mWarnedEmptyInput = false;
-    bool mProgramsWork = false;
 };

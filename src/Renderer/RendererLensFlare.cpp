@@ -91,10 +91,8 @@ void RendererLensFlare::createRenderObjects()
     mOcclusionProgram = PassProgram::build("PostSunOcclusion", mQuad, mOcclusionFrameBuffer->getAttachmentLocations(),
                                            {{"uSamplerDepth", mSamplerDepth}},
                                            {{"uSunPosition", mFlarePosition}, {"uSunSize", mSunSize}});
-    const char* skipped = "the pass is skipped and its input shown as it is";
-    const bool flare = PassProgram::sayWhenBroken(mFlareProgram, "LensFlare", "PostLensFlare", skipped);
-    const bool occlusion = PassProgram::sayWhenBroken(mOcclusionProgram, "LensFlare", "PostSunOcclusion", skipped);
-    mProgramsWork = flare && occlusion;
+    PassProgram::sayWhenBroken(mFlareProgram, "LensFlare", "PostLensFlare");
+    PassProgram::sayWhenBroken(mOcclusionProgram, "LensFlare", "PostSunOcclusion");
 }
 
 void RendererLensFlare::updateTextures(std::shared_ptr<TextureSet> set)
@@ -124,7 +122,7 @@ void RendererLensFlare::render(std::shared_ptr<TextureSet> set, float)
         mWarnedEmptyInput = true;
         return;
     }
-    if (!mProgramsWork)
+    if (!PassProgram::allWork(mFlareProgram, mOcclusionProgram))
         return; // the input stays as it is
     float wormholeBlend = 0.0f;
     if (auto* game = dynamic_cast<SceneGame*>(mScene.get()); game && game->mPlayer)

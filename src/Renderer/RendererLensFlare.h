@@ -99,5 +99,4 @@ private:
     bool mSunInFront = false;
     bool mWarnedNoScene = false;
     bool mWarnedEmptyInput = false;
-    bool mProgramsWork = false;
 };

@@ -107,10 +107,8 @@ void RendererReflections::createRenderObjects()
         "UpSampling", mQuad, mOutputFrameBuffer->getAttachmentLocations(),
         {{"uSamplerCurrentFrameColor", mSamplerColor}, {"uSamplerSourceTexture", mSamplerSource}}, {{"uScale", mScale}});
     mScale->setValue(mQuality);
-    const char* skipped = "the pass is skipped and its input shown as it is";
-    const bool march = PassProgram::sayWhenBroken(mReflectionsProgram, "Reflections", "Reflections", skipped);
-    const bool upSampling = PassProgram::sayWhenBroken(mUpSamplingProgram, "Reflections", "UpSampling", skipped);
-    mProgramsWork = march && upSampling;
+    PassProgram::sayWhenBroken(mReflectionsProgram, "Reflections", "Reflections");
+    PassProgram::sayWhenBroken(mUpSamplingProgram, "Reflections", "UpSampling");
 
     const float s = baseStep(Settings<int>::the()->get("GFX_ReflectionsStepSize"), mQuality);
     const float a = 0.1f * s;
@@ -166,7 +164,8 @@ void RendererReflections::render(std::shared_ptr<TextureSet> set, float)
         const FrameSize size = FrameSize::of(mScene, "Reflections", mWarnedNoScene);
         mWidth = unsigned(size.width);
         mHeight = unsigned(size.height);
-        const bool enabled = Settings<bool>::the()->get("GFX_Reflections") && mProgramsWork;
+        const bool enabled = Settings<bool>::the()->get("GFX_Reflections") &&
+                             PassProgram::allWork(mReflectionsProgram, mUpSamplingProgram);
         const int limit = std::clamp(Settings<int>::the()->get("GFX_ReflectionsStepLimit"), 0, kMaxStepLimit);
         const bool wired = mSamplerColor->getValue() && mSamplerNormal->getValue() && mSamplerDepth->getValue() &&
                            mTarget && mTarget != mSamplerColor->getValue();

@@ -84,5 +84,4 @@ private:
     std::shared_ptr<Scene> mScene;
     bool mWarnedNoScene = false;
     bool mWarnedNotWired = false;
-    bool mProgramsWork = false;
 };

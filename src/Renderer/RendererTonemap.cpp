@@ -61,8 +61,7 @@ void RendererTonemap::createRenderObjects()
         "MaxLumComputation", mQuad, mReductionFrameBuffers[0]->getAttachmentLocations(),
         {{"uSamplerColor", mSamplerReduction}},
         {{"uColorWeight", mColorWeight}, {"uColorToLum", mColorToLum}, {"uSourceSize", mSourceSize}});
-    PassProgram::sayWhenBroken(mTonemapProgram, "Tonemap", "PostTonemapping",
-                               "the pass is skipped and its input shown as it is");
+    PassProgram::sayWhenBroken(mTonemapProgram, "Tonemap", "PostTonemapping");
     PassProgram::sayWhenBroken(mReductionProgram, "Tonemap", "MaxLumComputation",
                                "the luminance cap stays where it is");
     for (const auto& texture : mLumTextures)

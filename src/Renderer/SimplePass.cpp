@@ -22,8 +22,7 @@ SimplePass::SimplePass(const Description& description)
     samplers.insert(samplers.end(), description.moreSamplers.begin(), description.moreSamplers.end());
     mProgram = PassProgram::build(description.program, mQuad, mFrameBuffer->getAttachmentLocations(), samplers,
                                   description.uniforms);
-    PassProgram::sayWhenBroken(mProgram, mProfileScope, description.program,
-                               "the pass is skipped and its input shown as it is");
+    PassProgram::sayWhenBroken(mProgram, mProfileScope, description.program);
 }
 
 SimplePass::~SimplePass() = default;
