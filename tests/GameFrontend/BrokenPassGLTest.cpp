@@ -16,8 +16,6 @@
 #include "Kit/Resource/FileManager.h"
 #include "Kit/Resource/MultiFileManager.h"
 #include "Scene/SceneGame.h"
-#include "Settings/AttributeManager.h"
-#include "Settings/MainThreadQueue.h"
 
 #include <QImage>
 
@@ -126,14 +124,7 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
             registerEveryPass(manager);
             TorunaGameFrontend frontend(std::make_unique<GameRenderChain>(manager));
             frontend.setScene(scene);
-            AttributeManager::get<std::uint64_t>("Score")->set(4711u);
-            AttributeManager::get<unsigned int>("Lives")->set(3u);
-            AttributeManager::get<std::string>("CenterMessage")->set(std::string("Go for it!"));
-            MainThreadQueue::runPending();
-            for (int frame = 0; frame < 3; ++frame) {
-                frontend.updateHudLayout();
-                frontend.render(1.0f / 30.0f);
-            }
+            drawHudFrames(frontend);
             EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
             const float cap = static_cast<RendererTonemap&>(*manager.getRenderer("RendererTonemap")).getLumCap();
             if (c.capKept)

@@ -8,6 +8,7 @@
 // table is let go and the working folder is the one before.
 #include "GLTestEnvironment.h"
 
+#include "GameFrontend/TorunaGameFrontend.h"
 #include "Highscore/LocalHighscore.h"
 #include "Kit/Kit.h"
 #include "Renderer/FullscreenTexturePool.h"
@@ -23,14 +24,18 @@
 #include "Renderer/RendererScreen.h"
 #include "Renderer/RendererSepia.h"
 #include "Renderer/RendererTonemap.h"
+#include "Settings/AttributeManager.h"
+#include "Settings/MainThreadQueue.h"
 #include "Settings/Settings.h"
 #include "Settings/SettingsTable.h"
 #include "StateSystem/StateManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 class GameChainFixture : public ::testing::Test
 {
@@ -55,6 +60,20 @@ protected:
         manager.insertRenderer("RendererGui", std::make_shared<RendererGui>());
         manager.insertRenderer("RendererFXAA", std::make_shared<RendererFXAA>());
         manager.insertRenderer("RendererScreen", std::make_shared<RendererScreen>());
+    }
+
+    // The HUD of a run (score 4711, three lives, "Go for it!"), then three frames
+    // of it through the chain.
+    static void drawHudFrames(TorunaGameFrontend& frontend)
+    {
+        AttributeManager::get<std::uint64_t>("Score")->set(4711u);
+        AttributeManager::get<unsigned int>("Lives")->set(3u);
+        AttributeManager::get<std::string>("CenterMessage")->set(std::string("Go for it!"));
+        MainThreadQueue::runPending();
+        for (int frame = 0; frame < 3; ++frame) {
+            frontend.updateHudLayout();
+            frontend.render(1.0f / 30.0f);
+        }
     }
 
     static void SetUpTestSuite()

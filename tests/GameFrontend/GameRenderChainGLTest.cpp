@@ -168,14 +168,7 @@ TEST_F(GameRenderChainGL, AFrameRunsThroughEveryRegisteredPassWithTheHudThenTheG
 
     frontend.setScene(scene);
     frontend.disablePass(GameFrontend::Pass::HueTurn);
-    AttributeManager::get<std::uint64_t>("Score")->set(4711u);
-    AttributeManager::get<unsigned int>("Lives")->set(3u);
-    AttributeManager::get<std::string>("CenterMessage")->set(std::string("Go for it!"));
-    MainThreadQueue::runPending();
-    for (int frame = 0; frame < 3; ++frame) {
-        frontend.updateHudLayout();
-        frontend.render(1.0f / 30.0f);
-    }
+    drawHudFrames(frontend);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a frame";
     // The lens flare shines at the ship's engines as the frame before drew them.
     auto* game = static_cast<RendererGame*>(chain.pass("RendererGame"));
