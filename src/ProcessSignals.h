@@ -7,7 +7,8 @@
 // menu's Quit does, so every file is written as at any quit. The end of a
 // desktop session sends SIGTERM and SIGHUP one after the other: once a quit is
 // under way they change nothing. A second SIGINT (Ctrl+C pressed again in a
-// terminal) ends the game at once.
+// terminal) ends the game at once. SIGHUP and SIGINT stay ignored when the game
+// was started with them ignored (under `nohup`, as a shell's background job).
 //
 // SIGPIPE is ignored: output into a pipe whose reader has gone
 // (`toruna -debug | head`) is lost, and the game goes on.
@@ -17,7 +18,8 @@ public:
     // Ignores SIGPIPE from now on.
     static void ignoreBrokenPipes();
 
-    // Catches SIGTERM, SIGHUP and SIGINT from now on.
+    // Catches SIGTERM, SIGHUP and SIGINT from now on; SIGHUP and SIGINT only
+    // where they are not ignored already.
     static void catchQuitSignals();
 
     // The first of those signals caught; 0 while none came.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -31,17 +32,44 @@ TEST(ProcessSignalsDeathTest, QuitSignalsAndBrokenPipesLeaveTheProcessRunning)
         ::testing::ExitedWithCode(0), "");
 }
 
-// Ctrl+C pressed twice in a terminal: the second ends the process at once.
-TEST(ProcessSignalsDeathTest, SecondSigintEndsTheProcess)
+// Started under `nohup` or as a shell's background job, the game keeps SIGHUP and
+// SIGINT ignored; SIGTERM still asks it to quit.
+TEST(ProcessSignalsDeathTest, SignalsIgnoredAtStartStayIgnored)
 {
     EXPECT_EXIT(
         {
+            std::signal(SIGHUP, SIG_IGN);
+            std::signal(SIGINT, SIG_IGN);
             ProcessSignals::catchQuitSignals();
+            std::raise(SIGHUP);
             std::raise(SIGINT);
-            if (ProcessSignals::quitSignal() != SIGINT)
+            std::raise(SIGINT);
+            if (ProcessSignals::quitSignal() != 0)
                 std::_Exit(4);
-            std::raise(SIGINT);
-            std::_Exit(5);
+            std::raise(SIGTERM);
+            std::_Exit(ProcessSignals::quitSignal() == SIGTERM ? 0 : 5);
         },
-        ::testing::KilledBySignal(SIGINT), "");
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Ctrl+C pressed twice in a terminal ends the process at once, whatever asked it
+// to quit first; one Ctrl+C after another signal leaves the quit under way alone.
+TEST(ProcessSignalsDeathTest, OnlyASecondSigintEndsTheProcess)
+{
+    for (const int first : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(ProcessSignals::name(first));
+        EXPECT_EXIT(
+            {
+                ProcessSignals::catchQuitSignals();
+                std::raise(first);
+                if (first != SIGINT)
+                    std::raise(SIGINT);
+                if (ProcessSignals::quitSignal() != first)
+                    std::_Exit(4);
+                std::fputs("alive before the second SIGINT\n", stderr);
+                std::raise(SIGINT);
+                std::_Exit(5);
+            },
+            ::testing::KilledBySignal(SIGINT), "alive before the second SIGINT");
+    }
 }

@@ -1,7 +1,9 @@
 """The game ended from outside, as a desktop session's end or a terminal ends it:
 by SIGTERM or SIGHUP (the end of a session sends both, one after the other), by
 its X server going away, and by SIGINT with its output a pipe whose reader has
-gone (`toruna -debug | head -5`, then Ctrl+C). Each on the options screen with
+gone (`toruna -debug | head -5`, then Ctrl+C). Started under `nohup` as a shell's
+background job (SIGHUP and SIGINT ignored), the game stays ignoring both and SIGTERM
+still ends it. Each on the options screen with
 the music volume changed and not applied, or in the middle of a run.
 
 Every end is an orderly one: the process ends by itself with a status (0 for a
@@ -23,17 +25,21 @@ from shell_e2e import FIRST_START, check_settings, is_loading_picture, setting
 
 LOCAL = [("ZED", 120, 9000), ("AMY", 60, 4500)]
 
-# How each case ends the game: the signal (then the other one of a session's end,
-# once the quit is under way) or None for the X server's end; the exit status and
-# the line the game logs then.
+# How each case ends the game: the signal, then, once the quit is under way, the
+# other one of a session's end (and one Ctrl+C, which alone skips nothing), or None
+# for the X server's end; the exit status and the line the game logs then.
 ENDS = {
-    "term": ((signal.SIGTERM, signal.SIGHUP), 0, "Message: Quitting: SIGTERM received."),
+    "term": ((signal.SIGTERM, signal.SIGHUP, signal.SIGINT), 0,
+             "Message: Quitting: SIGTERM received."),
     "hup": ((signal.SIGHUP, signal.SIGTERM), 0, "Message: Quitting: SIGHUP received."),
     "display": (None, 1, "went away (its X server ended): the game writes its files and ends."),
 }
 
 # Output into a pipe that a reader closes after five lines.
 CLOSED_OUTPUT = 'exec "$@" > >(head -n 5; exec 0<&-; echo "the reader has gone")'
+
+# As `nohup toruna &` from a script starts it: SIGHUP and SIGINT ignored.
+SIGNALS_IGNORED = 'trap "" HUP INT; exec "$@"'
 
 
 def prepare(session):
@@ -63,11 +69,12 @@ def end(s, how, said):
     if how is None:
         s.end_display()
         return
-    first, second = how
+    first, *later = how
     s.process.send_signal(first)
     wait_until(lambda: said in s.output() or s.process.poll() is not None, PATIENCE,
                "the quit or the end")
-    s.process.send_signal(second)
+    for number in later:
+        s.process.send_signal(number)
 
 
 def check_kept(s, volume):
@@ -131,9 +138,51 @@ def closed_output_case():
         check_sanitizers(s)
 
 
+def signal_mask(pid, field):
+    """The signals of a /proc/<pid>/status mask line (SigIgn, SigCgt)."""
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                mask = int(line.split()[1], 16)
+                return {n for n in range(1, 65) if mask & (1 << (n - 1))}
+    raise AssertionError("no %s line in /proc/%d/status" % (field, pid))
+
+
+def ignored_case():
+    """SIGHUP and SIGINT in the middle of a run change nothing; SIGTERM then ends
+    the game in order."""
+    program = ["bash", "-c", SIGNALS_IGNORED, "bash", os.environ["TORUNA_BINARY"]]
+    with Session(program=program, args=["-debug"], name="ignored-run", prepare=prepare) as s:
+        s.wait_window("TORUNA")
+        wait_screen(s, main_menu, "the main menu")
+        caught = signal_mask(s.process.pid, "SigCgt")
+        check(signal.SIGTERM in caught, "SIGTERM is not caught: %s" % sorted(caught))
+        for number in (signal.SIGHUP, signal.SIGINT):
+            check(number not in caught and number in signal_mask(s.process.pid, "SigIgn"),
+                  "%s is no longer ignored" % number.name)
+        press_on(s, "Return", hud, "the HUD of a run")
+        frames = s.frames()
+        goal = frames.count() + 5
+        for number in (signal.SIGHUP, signal.SIGINT, signal.SIGINT):
+            s.process.send_signal(number)
+        # The game looks for a quit signal before every frame.
+        wait_until(lambda: frames.count() >= goal or "Quitting:" in s.output()
+                   or s.process.poll() is not None, PATIENCE,
+                   "five frames of the run after SIGHUP and SIGINT")
+        check(s.process.poll() is None and "Quitting:" not in s.output(),
+              "the game quit on an ignored signal:\n%s" % tail(s))
+        s.screenshot("run-after-ignored-signals")
+        end(s, (signal.SIGTERM,), "Message: Quitting: SIGTERM received.")
+        code = s.wait_exit(timeout=PATIENCE)
+        check(code == 0, "exit status %s:\n%s" % (code, tail(s)))
+        check_kept(s, None)
+        check_sanitizers(s)
+
+
 CASES = {"%s-%s" % (name, where): (lambda name=name, where=where: ended_case(name, where))
          for name in ENDS for where in ("options", "run")}
 CASES["int-closed-output"] = closed_output_case
+CASES["ignored-run"] = ignored_case
 
 for case in selected_cases(CASES):
     CASES[case]()
