@@ -9,6 +9,8 @@
 #include "Kit/OpenGL/UniformValue.h"
 #include "Kit/Resource/MultiFileManager.h"
 
+#include <sstream>
+
 using namespace Kit::OpenGL;
 using namespace KitTest;
 using TestSupport::near;
@@ -117,6 +119,11 @@ TEST_F(KitShader, BrokenOrMissingShadersGiveANullProgramAndNameTheFile)
         EXPECT_FALSE(ShaderPrograms::the()->get(c.control));
         EXPECT_TRUE(log.contains(c.line)) << log.text();
         EXPECT_TRUE(log.contains("Resource could not be loaded: " + c.control.getResourceName())) << log.text();
+        // The compiler's and the linker's messages as they come: no line without text.
+        std::istringstream lines(log.text());
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_NE(line.find_first_not_of(' ', line.find(':') + 1), std::string::npos)
+                << "an empty line in:\n" << log.text();
     }
 }
 

@@ -28,6 +28,9 @@ std::vector<std::string> splitAtBlanks(std::string_view text);
 // Same as splitAtBlanks, without copying: the views point into text.
 std::vector<std::string_view> splitAtBlanksView(std::string_view text);
 
+// The text without the blanks and line breaks at its end.
+std::string_view withoutTrailingBlanks(std::string_view text);
+
 bool startsWith(std::string_view text, std::string_view prefix);
 bool endsWith(std::string_view text, std::string_view suffix);
 

@@ -73,7 +73,9 @@ std::optional<std::string> Shader::compileReport(const std::string& source, cons
     glGetShaderiv(mObjectName, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(std::size_t(length > 0 ? length : 1), '\0');
     glGetShaderInfoLog(mObjectName, GLsizei(log.size()), nullptr, log.data());
-    return "Shader " + sourceName + " does not compile:\n" + log.data();
+    // The compiler's message ends with a line break of its own.
+    return "Shader " + sourceName + " does not compile:\n" +
+           std::string(Base::StringOperations::withoutTrailingBlanks(log.data()));
 }
 
 std::shared_ptr<Shader> Shader::fromFile(const std::string& path, GLenum type)

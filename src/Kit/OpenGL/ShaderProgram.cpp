@@ -1,5 +1,6 @@
 #include "Kit/OpenGL/ShaderProgram.h"
 
+#include "Kit/Base/StringOperations.h"
 #include "Kit/Utils/Log.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -52,7 +53,9 @@ bool ShaderProgram::linkObject(GLuint program)
     glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(std::size_t(length > 0 ? length : 1), '\0');
     glGetProgramInfoLog(program, GLsizei(log.size()), nullptr, log.data());
-    Utils::error() << "Shader program " << mName << " does not link:" << std::endl << log.data() << std::endl;
+    // The linker's message ends with a line break of its own.
+    Utils::error() << "Shader program " << mName << " does not link:" << std::endl
+                   << Base::StringOperations::withoutTrailingBlanks(log.data()) << std::endl;
     return false;
 }
 
