@@ -41,12 +41,17 @@ std::string lockPath(const std::string& path)
     return path + ".lock";
 }
 
-void reportBusy(const FileLock& lock, const std::string& path, const char* who)
+// A save or a read that goes on without the lock is said in normal play: another
+// copy may write over what it saves.
+void reportNoLock(const FileLock& lock, const std::string& path, const char* who)
 {
     if (lock.state() == FileLock::State::Busy)
-        warning() << who << ": " << lockPath(path) << " stayed locked for "
-                  << std::chrono::duration<double>(LocalHighscore::lockPatience()).count()
-                  << " s; going on without it" << std::endl;
+        error() << who << ": " << lockPath(path) << " stayed locked for "
+                << std::chrono::duration<double>(LocalHighscore::lockPatience()).count()
+                << " s; going on without it" << std::endl;
+    else if (lock.state() == FileLock::State::Unavailable)
+        error() << who << ": cannot lock " << lockPath(path) << ": " << lock.reason() << "; going on without it"
+                << std::endl;
 }
 
 struct TableOnDisk
@@ -165,15 +170,23 @@ bool LocalHighscore::save()
     }
     const std::string path = *folder + "/" + mFileName;
     const FileLock lock(lockPath(path), sLockPatience);
-    reportBusy(lock, path, "LocalHighscore::save");
+    reportNoLock(lock, path, "LocalHighscore::save");
     // The file holds what this copy saved and what others saved since; a file that
     // is gone or damaged (kept aside) leaves this table as the best there is.
     std::vector<HighscoreRecord> table = mRecords;
     TableOnDisk disk = readTable(path, "LocalHighscore::save");
     if (disk.found == TableOnDisk::Found::Intact) {
         table.clear();
-        for (HighscoreRecord& record : disk.records)
+        // A run this copy saved without the lock is missing when another copy's
+        // save wrote over it: it is added again, once.
+        std::vector<HighscoreRecord> overwritten = mSavedWithoutLock;
+        for (HighscoreRecord& record : disk.records) {
+            if (auto found = std::find(overwritten.begin(), overwritten.end(), record); found != overwritten.end())
+                overwritten.erase(found);
             take(table, std::move(record), mLimit);
+        }
+        for (const HighscoreRecord& record : overwritten)
+            take(table, record, mLimit);
         for (const HighscoreRecord& record : mUnsaved)
             take(table, record, mLimit);
     }
@@ -182,6 +195,10 @@ bool LocalHighscore::save()
         return false;
     }
     mRecords = std::move(table);
+    if (lock.state() == FileLock::State::Held)
+        mSavedWithoutLock.clear();
+    else
+        mSavedWithoutLock.insert(mSavedWithoutLock.end(), mUnsaved.begin(), mUnsaved.end());
     mUnsaved.clear();
     return true;
 }
@@ -190,6 +207,7 @@ void LocalHighscore::clear()
 {
     mRecords.clear();
     mUnsaved.clear();
+    mSavedWithoutLock.clear();
 }
 
 void LocalHighscore::getHighscore(std::vector<std::string>& lines) const
@@ -257,7 +275,7 @@ void LocalHighscore::importFrom(const std::string& fileName)
     debug() << *path << std::endl;
 
     const FileLock lock(lockPath(*path), sLockPatience);
-    reportBusy(lock, *path, "LocalHighscore::importFrom");
+    reportNoLock(lock, *path, "LocalHighscore::importFrom");
     const TableOnDisk disk = readTable(*path, "LocalHighscore::importFrom");
     if (disk.found == TableOnDisk::Found::NotAFile)
         error() << "LocalHighscore::importFrom: " << *path << " is not a file" << std::endl;

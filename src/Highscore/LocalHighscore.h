@@ -41,7 +41,9 @@ public:
     // took and has not saved yet, within the limit; that is this table afterwards.
     // When the file is missing or damaged (then kept aside) this table is written as
     // it is. False without a file name, or when the write fails (logged); the
-    // records not saved are then saved by the next save.
+    // records not saved are then saved by the next save. A save that goes on without
+    // the lock (logged) leaves its records to the next save too, which adds those
+    // another copy wrote over meanwhile and not those still in the file.
     bool save();
 
     // Empties this table, not the file (the next save takes the file's records
@@ -95,4 +97,7 @@ private:
     std::vector<HighscoreRecord> mRecords;
     // Taken by addHighscore since the last successful save, as kept.
     std::vector<HighscoreRecord> mUnsaved;
+    // Saved without the lock since the last save under it: another copy's save may
+    // have written over them.
+    std::vector<HighscoreRecord> mSavedWithoutLock;
 };

@@ -12,12 +12,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <poll.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace HighscoreTest;
+
+// Failures show a lock state by its name.
+static void PrintTo(FileLock::State state, std::ostream* out)
+{
+    constexpr const char* kNames[] = {"Held", "Unavailable", "Busy"};
+    const auto at = static_cast<std::size_t>(state);
+    *out << (at < std::size(kNames) ? kNames[at] : "?");
+}
 
 namespace {
 
@@ -317,44 +326,134 @@ TEST_F(SharedHighscoreFileTest, CopiesSavingAtTheSameTimeLoseNoRun)
     EXPECT_EQ(onDisk(), all);
 }
 
-// The lock itself: held by one process, another cannot have it until it is let go.
+// The lock itself: held by one process, another cannot have it until it is let go;
+// also when the lock file is another user's and the other process may only read it
+// (a run under sudo that kept HOME left it).
 TEST_F(SharedHighscoreFileTest, TheLockIsHeldByOneProcessAtATime)
 {
+    EXPECT_EQ(FileLock((folder() / "no such folder" / "table.lock").string(), std::chrono::milliseconds(0)).state(),
+              FileLock::State::Unavailable);
     const std::string path = (folder() / "table.lock").string();
-    auto stateInChild = [&path] {
+    constexpr uid_t kNobody = 65534;
+    auto stateInChild = [&path](bool asNobody) {
         std::cout.flush();
         const pid_t child = ::fork();
         if (child == 0) {
+            if (asNobody && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                ::_exit(3);
             const FileLock lock(path, std::chrono::milliseconds(20));
             ::_exit(static_cast<int>(lock.state()));
         }
         int status = -1;
         ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 3) << "the child could not lock as it should";
         return WIFEXITED(status) ? static_cast<FileLock::State>(WEXITSTATUS(status)) : FileLock::State::Unavailable;
     };
-    {
-        const FileLock lock(path, std::chrono::milliseconds(0));
-        ASSERT_EQ(lock.state(), FileLock::State::Held);
-        EXPECT_EQ(stateInChild(), FileLock::State::Busy);
+    for (const bool asNobody : {false, true}) {
+        SCOPED_TRACE(asNobody ? "another user's lock file, only readable" : "a lock file of this user");
+        if (asNobody) {
+            if (::geteuid() != 0)
+                GTEST_SKIP() << "only root can lock as another user";
+            using std::filesystem::perms;
+            for (const auto& way : {mHome, folder()})
+                std::filesystem::permissions(way, perms::owner_all | perms::group_read | perms::group_exec |
+                                                      perms::others_read | perms::others_exec);
+            std::filesystem::permissions(path, perms::owner_read | perms::owner_write | perms::group_read |
+                                                   perms::others_read);
+        }
+        {
+            const FileLock lock(path, std::chrono::milliseconds(0));
+            ASSERT_EQ(lock.state(), FileLock::State::Held);
+            EXPECT_EQ(stateInChild(asNobody), FileLock::State::Busy);
+        }
+        EXPECT_EQ(stateInChild(asNobody), FileLock::State::Held);
     }
-    EXPECT_EQ(stateInChild(), FileLock::State::Held);
-    EXPECT_EQ(FileLock((folder() / "no such folder" / "table.lock").string(), std::chrono::milliseconds(0)).state(),
-              FileLock::State::Unavailable);
 }
 
-// A copy that hangs while it holds the lock holds up a save only for the lock's
-// patience: the save then goes on without it, says so, and keeps the run.
-TEST_F(SharedHighscoreFileTest, ALockHeldByAHangingCopyDelaysTheSaveOnlyForItsPatience)
+// A save that cannot take the lock says so once, with the lock file and why, in a
+// line normal play shows, and keeps the run.
+TEST_F(SharedHighscoreFileTest, ASaveWithoutTheLockSaysWhyAndKeepsTheRun)
 {
-    LocalHighscore* table = start();
-    const FileLock hanging((folder() / ".highscore.lock").string(), std::chrono::milliseconds(0));
-    ASSERT_EQ(hanging.state(), FileLock::State::Held);
-    LocalHighscore::setLockPatience(std::chrono::milliseconds(50));
-    CapturedStdout out;
-    ASSERT_TRUE(table->addHighscore({"AAA", 10, 100}));
-    EXPECT_EQ(out.count("Warning: LocalHighscore::save: " + (folder() / ".highscore.lock").string() +
-                        " stayed locked for 0.05 s; going on without it"),
-              1)
-        << out.text();
-    EXPECT_EQ(onDisk(), (std::vector<HighscoreRecord>{{"AAA", 10, 100}}));
+    const std::filesystem::path lockFile = folder() / ".highscore.lock";
+    const std::string saying = "Error:   LocalHighscore::save: ";
+    enum class InPlace
+    {
+        AHangingCopysLock,
+        AFolder,
+        ASymlinkLoop,
+    };
+    struct Case
+    {
+        InPlace inPlace;
+        std::string line;
+    };
+    for (const Case& c : {Case{InPlace::AHangingCopysLock, lockFile.string() + " stayed locked for 0.05 s"},
+                          Case{InPlace::AFolder, "cannot lock " + lockFile.string() + ": Is a directory"},
+                          Case{InPlace::ASymlinkLoop,
+                               "cannot lock " + lockFile.string() + ": Too many levels of symbolic links"}}) {
+        SCOPED_TRACE(c.line);
+        std::filesystem::remove_all(folder());
+        std::filesystem::create_directories(folder());
+        LocalHighscore* table = start();
+        std::filesystem::remove(lockFile); // made by the start
+        std::optional<FileLock> hanging;
+        if (c.inPlace == InPlace::AHangingCopysLock) {
+            hanging.emplace(lockFile.string(), std::chrono::milliseconds(0));
+            ASSERT_EQ(hanging->state(), FileLock::State::Held);
+        } else if (c.inPlace == InPlace::AFolder) {
+            std::filesystem::create_directory(lockFile);
+        } else {
+            std::filesystem::create_symlink(lockFile, lockFile);
+        }
+        LocalHighscore::setLockPatience(std::chrono::milliseconds(50));
+        CapturedStdout out;
+        ASSERT_TRUE(table->addHighscore({"AAA", 10, 100}));
+        EXPECT_EQ(out.count(saying + c.line + "; going on without it\n"), 1) << out.text();
+        EXPECT_EQ(out.count("\n"), 1) << out.text();
+        EXPECT_EQ(onDisk(), (std::vector<HighscoreRecord>{{"AAA", 10, 100}}));
+    }
+}
+
+// A save without the lock may be written over a moment later by another copy's save
+// that read the file before it (the lock a folder, or held past its patience). The
+// next save (here the exit) adds the run again, and adds nothing twice when the run
+// was not written over.
+TEST_F(SharedHighscoreFileTest, ARunSavedWithoutTheLockOutlivesAnotherCopysSave)
+{
+    const std::filesystem::path lockFile = folder() / ".highscore.lock";
+    for (const bool lockAFolder : {true, false}) {
+        for (const bool writtenOver : {true, false}) {
+            SCOPED_TRACE(std::string(lockAFolder ? "the lock a folder" : "the lock held too long") +
+                         (writtenOver ? ", written over" : ", not written over"));
+            std::filesystem::remove_all(folder());
+            std::filesystem::create_directories(folder());
+            writeFile(tableFile(), HighscoreFile::format({{"OLD", 9, 100}}));
+            if (lockAFolder)
+                std::filesystem::create_directory(lockFile);
+            // This copy waits as long as ever; the other one (forked now) gives up soon.
+            LocalHighscore::setLockPatience(std::chrono::milliseconds(50));
+            OtherCopy other;
+            LocalHighscore::setLockPatience(kPatience);
+            ASSERT_TRUE(other.started());
+
+            // This copy's save, slowed between its read and its write, holds the lock
+            // (when there is one) while the other copy saves its run without it.
+            std::optional<FileLock> slowSave;
+            if (!lockAFolder) {
+                slowSave.emplace(lockFile.string(), std::chrono::milliseconds(0));
+                ASSERT_EQ(slowSave->state(), FileLock::State::Held);
+            }
+            ASSERT_TRUE(other.add({"AAA", 50, 500}));
+            EXPECT_EQ(onDisk(), (std::vector<HighscoreRecord>{{"AAA", 50, 500}, {"OLD", 9, 100}}));
+            if (writtenOver)
+                writeFile(tableFile(), HighscoreFile::format({{"BBB", 40, 400}, {"OLD", 9, 100}}));
+            slowSave.reset();
+
+            ASSERT_TRUE(other.quit());
+            std::vector<HighscoreRecord> kept = {{"AAA", 50, 500}, {"OLD", 9, 100}};
+            if (writtenOver)
+                kept.insert(kept.begin() + 1, {"BBB", 40, 400});
+            EXPECT_EQ(onDisk(), kept);
+        }
+    }
 }
