@@ -1,6 +1,8 @@
 // The chain of passes of a run from a data folder with one post pass's program
 // broken: the pass is skipped with a line naming its program, and the frame
-// still shows the race and the HUD. The pictures go among the test artifacts.
+// still shows the race and the HUD; the window shows the chain's last image,
+// also when the program that copies it there did not build. The pictures go
+// among the test artifacts.
 #include "GameChainFixture.h"
 #include "GLTestEnvironment.h"
 #include "NullStateManager.h"
@@ -15,6 +17,8 @@
 #include "Kit/OpenGL/VertexArrayObject.h"
 #include "Kit/Resource/FileManager.h"
 #include "Kit/Resource/MultiFileManager.h"
+#include "Renderer/RenderPath.h"
+#include "Renderer/TextureSet.h"
 #include "Scene/SceneGame.h"
 
 #include <QImage>
@@ -24,11 +28,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -75,6 +81,43 @@ int brightAtTheScore(const QImage& image)
     return WindowPicture::brightPixels(image.copy(0, 0, image.width() * 2 / 5, image.height() / 8));
 }
 
+// Pixels of the window picture (rows top-down) whose colour differs by more
+// than one step in a channel from the texel of the chain's last colour image
+// (rows bottom-up) at the same place.
+int unlikeTheFrame(const QImage& window, const Kit::OpenGL::Texture& frame)
+{
+    std::vector<std::uint8_t> texels(std::size_t(frame.getWidth()) * std::size_t(frame.getHeight()) * 4);
+    frame.bind();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(frame.getTarget(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    int unlike = 0;
+    for (int y = 0; y < window.height(); ++y)
+        for (int x = 0; x < window.width(); ++x) {
+            const std::uint8_t* t = &texels[(std::size_t(window.height() - 1 - y) * std::size_t(frame.getWidth()) +
+                                             std::size_t(x)) * 4];
+            const QRgb p = window.pixel(x, y);
+            unlike += std::abs(qRed(p) - t[0]) > 1 || std::abs(qGreen(p) - t[1]) > 1 || std::abs(qBlue(p) - t[2]) > 1
+                          ? 1
+                          : 0;
+        }
+    return unlike;
+}
+
+// Pixels of two pictures of one size that differ by more than 24 in a channel.
+int farApart(const QImage& a, const QImage& b)
+{
+    int far = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            far += std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
+                           std::abs(qBlue(p) - qBlue(q)) > 24
+                       ? 1
+                       : 0;
+        }
+    return far;
+}
+
 // Each case makes its own data folder the working one; the suite's ends it.
 class BrokenPassGL : public GameChainFixture
 {
@@ -89,6 +132,7 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
         std::function<void(const fs::path& shaders)> breakIt;
         const char* said; // the pass's line, empty when nothing is broken
         bool capKept = false; // the tone mapping's luminance cap stays at its start
+        bool likeIntact = false; // the frame looks like the intact one (the pass adds a glow at most)
     };
     const Case cases[] = {
         {"intact", [](const fs::path&) {}, ""},
@@ -105,7 +149,18 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
         {"reflections' up-sampling with a syntax error",
          [](const fs::path& s) { append(s / "UpSampling.fsh", "\n}}} x\n"); },
          "Reflections: the program \"UpSampling\" did not build; the pass is skipped"},
+        {"bloom's source with a syntax error",
+         [](const fs::path& s) { append(s / "PostBloomSource.fsh", "\n}}} x\n"); },
+         "Bloom: the program \"PostBloomSource\" did not build; the pass is skipped", false, true},
+        // The chain's after-image is on at strength 0: skipped, it changes nothing.
+        {"after-image with a syntax error", [](const fs::path& s) { append(s / "PostAfterImage.fsh", "\n}}} x\n"); },
+         "AfterImage: the program \"PostAfterImage\" did not build; the pass is skipped", false, true},
+        {"copy to the window no GLSL",
+         [](const fs::path& s) { std::ofstream(s / "ToScreen.fsh", std::ios::trunc) << "no GLSL at all\n"; },
+         "Screen: the program \"ToScreen\" did not build; the frame is copied to the window without it", false,
+         true},
     };
+    QImage intact;
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,6 +170,14 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
         clearKitCaches();
         while (glGetError() != GL_NO_ERROR) {
         }
+        // Nothing of the case before stays in the window.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        std::string name = std::string("broken-pass-") + c.what;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        name.erase(std::remove(name.begin(), name.end(), '\''), name.end());
+        QImage picture;
         TestSupport::CapturedStdout log;
         {
             NullStateManager manager(nullptr, nullptr);
@@ -131,11 +194,10 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
                 EXPECT_EQ(cap, 1.0f);
             else
                 EXPECT_TRUE(std::isfinite(cap) && cap > 0.0f) << cap;
+            picture = WindowPicture::save(TORUNA_ARTIFACTS_DIR, name, kWidth, kHeight);
+            EXPECT_EQ(unlikeTheFrame(picture, *frontend.chain()->path().mTextureSet->mTextures[TextureSet::eColor]), 0)
+                << "the window shows the chain's frame";
         }
-        std::string name = std::string("broken-pass-") + c.what;
-        std::replace(name.begin(), name.end(), ' ', '-');
-        name.erase(std::remove(name.begin(), name.end(), '\''), name.end());
-        const QImage picture = WindowPicture::save(TORUNA_ARTIFACTS_DIR, name, kWidth, kHeight);
         fs::current_path(sPrevious);
         clearKitCaches();
 
@@ -147,5 +209,12 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
         EXPECT_GT(WindowPicture::colourfulPixels(picture), kWidth * kHeight / 40) << "the colour containers show";
         EXPECT_GT(WindowPicture::distinctColours(picture), 40);
         EXPECT_LT(redPixels(picture), kWidth * kHeight / 4) << "the frame is not red";
+        EXPECT_EQ(WindowPicture::blackRunPixels(picture, 2), 0) << "pixels of black blotches";
+        if (intact.isNull())
+            intact = picture;
+        // The flares flicker and the hue turns at random: some pixels differ.
+        if (c.likeIntact) {
+            EXPECT_LT(farApart(picture, intact), kWidth * kHeight / 10) << "pixels far from the intact frame";
+        }
     }
 }

@@ -1,7 +1,8 @@
 """Bad input at start, one session per kind of input: a damaged local highscore
 table, a missing and a damaged file of each kind of game data (shader, model,
-texture, sound, script), a data folder that cannot be written, no sound device
-and an unreachable highscore service.
+texture, sound, script), a damaged program that copies the frames to the
+window (the menu reaches it all the same), a data folder that cannot be written,
+no sound device and an unreachable highscore service.
 Each start says what is wrong in a log line that names it and gives a playable
 game: the main menu, a run whose HUD goes on changing, back to the menu, "Quit"
 with exit code 0, no sanitizer report and nothing of the player's lost.
@@ -11,9 +12,9 @@ Arguments name the cases to run (default: all)."""
 import os
 import socket
 
-from e2e import Session, check, selected_cases
+from e2e import Session, check, selected_cases, wait_until
 from game_e2e import (PATIENCE, check_sanitizers, choose, main_menu, press_on, quit_by_menu,
-                      read_highscore_file, screens, tail, use_service, wait_screen,
+                      read_highscore_file, screens, steady, tail, use_service, wait_screen,
                       write_home_file)
 
 GARBAGE = b"\x00\xff\x13garbage that is no file of its kind\n" * 20
@@ -70,6 +71,28 @@ class ClosedPort:
         self.base_url = "http://127.0.0.1:%d/toruna/highscore/" % self.port
 
 
+def menu_on_screen(s):
+    """The menu reaches the window: the focused button in red, the others in
+    white. The loading picture, which stays when no frame reaches the window,
+    has no red and a few white pixels."""
+    def counts(image):
+        pixels = [image.pixel(x, y) for y in range(image.height) for x in range(image.width)]
+        return (sum(1 for r, g, b in pixels if r > 150 and g < 80 and b < 80),
+                sum(1 for p in pixels if min(p) > 200))
+
+    seen = []
+
+    def shown():
+        seen.append(counts(steady(s)))
+        return seen[-1][0] > 150 and seen[-1][1] > 600
+    try:
+        wait_until(shown, PATIENCE, "the menu on screen")
+    except TimeoutError as e:
+        raise AssertionError("%s; red and white pixels: %s" % (e, seen[-1:]))
+    finally:
+        s.screenshot("menu")
+
+
 def hud(s):
     return s.has(" Score: ", " Lives: ", " Missiles: ")
 
@@ -96,6 +119,9 @@ CASES = {
                   ["LocalHighscore::importFrom", ".highscore.bad"], None, table_kept_aside, None),
     "shader": ([remove("Shader/PostBloomBlur.fsh"), damage("Shader/Lane.fsh")],
                ["PostBloomBlur.fsh", "Lane"], None, None, None),
+    "to-screen": ([damage("Shader/ToScreen.fsh")],
+                  ['the program "ToScreen" did not build; the frame is copied to the window without it'],
+                  menu_on_screen, None, None),
     "model": ([remove("Geometry/Blocker.obj"), damage("Geometry/coin.obj")],
               ["Blocker.obj", "coin.obj"], None, None, None),
     "read-only-data": ([read_only("Geometry")], ["the geometry folder is not writable"], None,
