@@ -87,16 +87,24 @@ std::string GPUProfiler::toString()
     out << std::fixed << std::setprecision(3);
     auto number = [&out](double x) -> std::ostream& { return out << std::setw(8) << x; };
     out << "Profile:\n";
+    // A timer without samples has no figures to show (its minimum still
+    // stands at the start value, far above its maximum).
+    auto figures = [&](int count, double mean, double deviation, double min, double max) {
+        if (count == 0) {
+            out << "no samples";
+            return;
+        }
+        number(mean) << "ms (\u00b1 ";
+        number(deviation) << "ms, [";
+        number(min) << " ~ ";
+        number(max) << "]ms)";
+    };
     for (const auto& [name, data] : entries) {
         out << std::setw(20) << name << ": GPU: \t";
-        number(data->gpuMean()) << "ms (\u00b1 ";
-        number(data->gpuDeviation()) << "ms, [";
-        number(data->gpuMin) << " ~ ";
-        number(data->gpuMax) << "]ms)\t CPU: ";
-        number(data->cpuMean()) << "ms (\u00b1 ";
-        number(data->cpuDeviation()) << "ms, [";
-        number(data->cpuMin) << " ~ ";
-        number(data->cpuMax) << "]ms)\n";
+        figures(data->gpuCount, data->gpuMean(), data->gpuDeviation(), data->gpuMin, data->gpuMax);
+        out << "\t CPU: ";
+        figures(data->cpuCount, data->cpuMean(), data->cpuDeviation(), data->cpuMin, data->cpuMax);
+        out << "\n";
     }
     out << "\n";
     return out.str();

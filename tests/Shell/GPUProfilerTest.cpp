@@ -75,13 +75,17 @@ TEST_F(GPUProfilerTest, ReportLineShowsMeanDeviationAndRange)
     EXPECT_EQ(GPUProfiler::toString(), "Profile:\n" + GAME_LINE + "\n");
 }
 
-TEST_F(GPUProfilerTest, FirstUseShowsNoGpuSampleYet)
+TEST_F(GPUProfilerTest, ATimerWithoutSamplesShowsNoFigures)
 {
+    // The first use has no GPU sample yet; a scope still open has no
+    // processor sample.
     use("Sky", 1, 2);
     EXPECT_EQ(GPUProfiler::toString(),
-              "Profile:\n                 Sky: GPU: \t   0.000ms (\xc2\xb1    0.000ms, "
-              "[100000000000000007629769841091887003294964970946560.000 ~    0.000]ms)\t"
+              "Profile:\n                 Sky: GPU: \tno samples\t"
               " CPU:    2.000ms (\xc2\xb1    0.000ms, [   2.000 ~    2.000]ms)\n\n");
+    GPUProfiler::clearAll();
+    GPUProfiler open("Open");
+    EXPECT_EQ(GPUProfiler::toString(), "Profile:\n                Open: GPU: \tno samples\t CPU: no samples\n\n");
 }
 
 TEST_F(GPUProfilerTest, LongNamesAreWrittenWholeAndTinySamplesCountAsZero)
