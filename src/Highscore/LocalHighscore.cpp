@@ -9,6 +9,7 @@
 #include "Settings/UserFolder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -191,7 +192,8 @@ bool LocalHighscore::save()
             take(table, record, mLimit);
     }
     if (!AtomicFile::write(path, HighscoreFile::format(table))) {
-        error() << "LocalHighscore::save: could not write " << path << std::endl;
+        error() << "LocalHighscore::save: could not write " << path << ": "
+                << std::generic_category().message(errno) << std::endl;
         return false;
     }
     mRecords = std::move(table);
@@ -258,7 +260,8 @@ bool LocalHighscore::exportTo(const std::string& fileName) const
     }
     const std::string path = *folder + "/" + fileName;
     if (!AtomicFile::write(path, HighscoreFile::format(mRecords))) {
-        error() << "LocalHighscore::exportTo: could not write " << path << std::endl;
+        error() << "LocalHighscore::exportTo: could not write " << path << ": "
+                << std::generic_category().message(errno) << std::endl;
         return false;
     }
     return true;

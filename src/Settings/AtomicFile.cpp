@@ -23,8 +23,10 @@ bool writeAll(int fd, std::string_view content)
                 continue;
             return false;
         }
-        if (written == 0)
+        if (written == 0) {
+            errno = ENOSPC;
             return false;
+        }
         data += written;
         left -= static_cast<std::size_t>(written);
     }
@@ -112,17 +114,26 @@ bool AtomicFile::write(const std::string& requestedPath, std::string_view conten
         if (fd < 0 && errno != EEXIST)
             return false;
     }
-    if (fd < 0)
+    if (fd < 0) {
+        errno = EEXIST;
         return false;
+    }
 
     bool ok = !exists || !S_ISREG(existing.st_mode) || ::fchmod(fd, existing.st_mode & 07777) == 0;
     ok = ok && writeAll(fd, content) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    int reason = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        reason = errno;
+    }
     if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) {
         syncFolder(path);
         return true;
     }
+    if (ok)
+        reason = errno;
     ::unlink(temporary.c_str());
+    errno = reason;
     return false;
 }
 

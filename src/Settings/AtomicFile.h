@@ -5,7 +5,8 @@
 
 // Replaces a file as a whole: the content goes into a new file beside it, which is
 // flushed to the disk and then renamed over the old one. On any failure the old file
-// stays as it was and no temporary file is left; the answer is false.
+// stays as it was and no temporary file is left; the answer is false and errno
+// holds the system's reason.
 //
 // A symbolic link is followed: its target is replaced and the link stays. An existing
 // file that this process may not write (its owner made it read-only) is left alone

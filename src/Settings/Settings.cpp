@@ -15,6 +15,7 @@
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <system_error>
 
 #include <sys/stat.h>
 
@@ -313,7 +314,8 @@ void Settings<T>::saveSettings(const std::string& fileName)
         text << mTypeTag << ' ' << key << ' ' << ValueText::text(record->attribute->value) << '\n';
     }
     if (!AtomicFile::write(fileName, text.str()))
-        Kit::Utils::error() << "Settings: Cannot write to settings file!" << std::endl;
+        Kit::Utils::error() << "Settings: Cannot write to settings file " << fileName << " ("
+                            << std::generic_category().message(errno) << ")!" << std::endl;
 }
 
 template <typename T>

@@ -320,7 +320,9 @@ TEST_F(LocalHighscoreTest, AFailedWriteIsReportedAndChangesNothing)
     EXPECT_EQ(out.count("is not a file"), 1) << out.text();
     EXPECT_TRUE(table->addHighscore({"A", 1, 10}));
     EXPECT_EQ(table->records().size(), 1u);
-    EXPECT_EQ(out.count("Error:   LocalHighscore::save: could not write"), 1) << out.text();
+    EXPECT_EQ(out.count("Error:   LocalHighscore::save: could not write " + tableFile().string() + ": Is a directory\n"),
+              1)
+        << out.text();
     EXPECT_TRUE(std::filesystem::is_directory(tableFile() / "inside"));
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{".highscore", ".highscore.lock"}));
 }

@@ -197,6 +197,7 @@ TEST_F(SettingsFiles, AFailedWriteKeepsTheOldFile)
         const char* what;
         std::function<void()> breakIt;
         std::function<void()> mendIt;
+        const char* reason;
     };
     rlimit previousLimit{};
     ::getrlimit(RLIMIT_FSIZE, &previousLimit);
@@ -211,7 +212,8 @@ TEST_F(SettingsFiles, AFailedWriteKeepsTheOldFile)
          [&] {
              ::setrlimit(RLIMIT_FSIZE, &previousLimit);
              ::signal(SIGXFSZ, SIG_DFL);
-         }},
+         },
+         "File too large"},
         {"the new file cannot take the old one's place",
          [&] {
              // A folder in the file's place cannot be replaced by a file, even by root.
@@ -221,7 +223,8 @@ TEST_F(SettingsFiles, AFailedWriteKeepsTheOldFile)
          [&] {
              std::filesystem::remove_all(file("i"));
              std::filesystem::rename(mHome / "old.i", file("i"));
-         }},
+         },
+         "Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,7 +237,9 @@ TEST_F(SettingsFiles, AFailedWriteKeepsTheOldFile)
         CapturedStdout out;
         Settings<int>::end();
         c.mendIt();
-        EXPECT_EQ(out.text(), "Error:   Settings: Cannot write to settings file!\n");
+        // The line names the file and the system's reason.
+        EXPECT_EQ(out.text(), "Error:   Settings: Cannot write to settings file " + file("i").string() + " (" +
+                                  c.reason + ")!\n");
         EXPECT_EQ(readFile(file("i")), old);
         EXPECT_TRUE(leftovers().empty());
     }
@@ -251,7 +256,8 @@ TEST_F(SettingsFiles, AnUnwritableFolderIsReportedAndPlayGoesOn)
     EXPECT_TRUE(store->get("GFX_FULLSCREEN"));
     Settings<bool>::end();
     EXPECT_EQ(out.text(), "Warning: Settings: Cannot open settings file!\n"
-                          "Error:   Settings: Cannot write to settings file!\n");
+                          "Error:   Settings: Cannot write to settings file " +
+                              (mHome / "plainfile" / ".toruna" / "settings.b").string() + " (Not a directory)!\n");
 }
 
 TEST_F(SettingsFiles, DeserializeTakesTheRestOfOneLine)
@@ -362,8 +368,8 @@ TEST_F(SettingsFiles, AFileThePlayerProtectedIsNeverReplaced)
         const char* error;
     };
     const Case cases[] = {
-        {"read-only for everyone", 0444, "Error:   Settings: Cannot write to settings file!"},
-        {"read-only for its owner", 0400, "Error:   Settings: Cannot write to settings file!"},
+        {"read-only for everyone", 0444, "/settings.i (Permission denied)!"},
+        {"read-only for its owner", 0400, "/settings.i (Permission denied)!"},
         {"neither readable nor writable", 0000, "could not be read, so it is left as it is"},
         {"writable but not readable", 0200, "could not be read, so it is left as it is"},
     };
