@@ -29,8 +29,9 @@ public:
         const std::shared_ptr<Kit::OpenGL::LocationMappings>& outputs, const Samplers& samplers,
         const Uniforms& uniforms = {});
 
-    // Whether the object holds a linked program. Asked at every frame: a hot
-    // reload may break a program or mend it.
+    // Whether the object holds a linked program. A program that did not build
+    // at start stays without one until the next start; a hot reload that fails
+    // keeps the program that worked.
     static bool works(const std::shared_ptr<Kit::OpenGL::ShaderProgramObject>& program);
     template <class... Programs>
     static bool allWork(const Programs&... programs)

@@ -12,9 +12,10 @@
 // "ToScreen" (sampler "uSamplerColor"). The last node of the game's chain, and
 // run directly by the main menu every frame. It has no target of its own and
 // leaves the set unchanged. With nothing in slot 0 it draws nothing (one warning).
-// While "ToScreen" does not build (said once) the image is blitted to the window
-// instead, pixel for pixel as the program copies it; a hot reload that mends
-// the program is used from the next frame.
+// While "ToScreen" does not work (said once) the image is blitted to the window
+// instead, pixel for pixel as the program copies it. A program that did not
+// build at start is not loaded again, so the blit stays until the next start;
+// a hot reload that fails keeps the program that worked.
 class RendererScreen : public Renderer
 {
 public:
