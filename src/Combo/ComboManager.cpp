@@ -272,6 +272,13 @@ void ComboManager::grantReward(const std::string& script)
                               << std::endl;
         return;
     }
+    // Once the last life is lost the run is over: a reward arriving after that
+    // (a life above all) would bring the ship back under the game-over screen.
+    if (mScene->mPlayer->getLives() == 0) {
+        Kit::Utils::debug() << "ComboManager: the run is over; the combo's reward " << script << " is not granted"
+                            << std::endl;
+        return;
+    }
     LuaSystem::runComboSuccessScript(script, mScene->mPlayer.get(), mGame);
     if (mScene->mCameraParticleSystems.empty() || !mScene->mCameraParticleSystems.front())
         return;

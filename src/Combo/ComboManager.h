@@ -22,7 +22,8 @@ class ScriptGameState;
 // The colour combo of a run. A combo asks for a row of three to five lane
 // colours in a time limit; every matching pickup sends a copy of the item
 // flying into its ring; when all copies have arrived the row flies into the
-// reward icon and the reward's pickup script runs for the player. When the
+// reward icon and the reward's pickup script runs for the player, unless the
+// last life was lost meanwhile (the run is over, no reward). When the
 // time runs out first, the failure sound plays and the display fades for one
 // second before everything is cleared.
 //

@@ -1,6 +1,7 @@
 // Whole combos against a scene without models: the row and its time limit,
 // matching and wrong pickups with their sounds, completion with the reward
 // script, time-out, the wormhole pause, more time, and resets at any moment.
+#include "CapturedStdout.h"
 #include "LuaTestSupport.h"
 #include "SceneGameFixture.h"
 
@@ -363,6 +364,53 @@ TEST_F(ComboRun, ACompletedComboRunsItsRewardOnceWithThePlayerAndTheStateOnly)
     EXPECT_TRUE(combo->mSuccessCoordinators.empty());
     frames(100);
     EXPECT_EQ(state.messages.size(), 1u) << "the reward runs once";
+}
+
+TEST_F(ComboRun, ARewardArrivingAfterTheLastLifeIsLostIsNotGranted)
+{
+    // Every reward gives a life, as the extra life does.
+    for (const char* script : kRewardScripts)
+        folder->write(script, "function main()\n"
+                              "  player:changeLives(1)\n"
+                              "  state:showMessage('reward', 1)\n"
+                              "end\n");
+    // The reward arrives in the seventh frame after the row was caught (four
+    // frames of flight, then the success animation).
+    struct Case {
+        const char* what;
+        int framesBefore;
+    };
+    const Case cases[] = {
+        {"lost while the copies fly in", 1},
+        {"lost during the success animation", 5},
+        {"lost in the frame the reward arrives (the collisions come first)", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        combo->reset();
+        state.messages.clear();
+        burst->bursts.clear();
+        scene->mPlayer->setLives(2);
+        start(3);
+        pickTheRow();
+        frames(c.framesBefore);
+        scene->mPlayer->setLives(0);
+        TestSupport::CapturedStdout out;
+        frames(7 - c.framesBefore);
+        EXPECT_FALSE(combo->mVisible) << "the combo ended";
+        EXPECT_EQ(scene->mPlayer->getLives(), 0u);
+        EXPECT_TRUE(state.messages.empty()) << "a reward script ran";
+        EXPECT_TRUE(burst->bursts.empty());
+        EXPECT_EQ(out.count("Debug:   ComboManager: the run is over; the combo's reward Pickup"), 1) << out.text();
+    }
+    // While the ship flies the same combo gives its life.
+    combo->reset();
+    scene->mPlayer->setLives(2);
+    start(3);
+    pickTheRow();
+    frames(7);
+    EXPECT_EQ(scene->mPlayer->getLives(), 3u);
+    EXPECT_EQ(state.messages, (std::vector<std::string>{"reward"}));
 }
 
 TEST_F(ComboRun, RunningOutOfTimeFailsTheComboAndClearsItASecondLater)
