@@ -2,6 +2,7 @@
 
 #include "Kit/Utils/Log.h"
 #include "Renderer/RenderPath.h"
+#include "Renderer/RenderRandom.h"
 #include "Renderer/Renderer.h"
 #include "Renderer/RendererDepthOfField.h"
 #include "Renderer/ParticleSystem.h"
@@ -196,7 +197,7 @@ void GameRenderChain::render(float seconds, const RenderPath::PassObserver& afte
 {
     // The ship's flares flicker a little; the walk goes on across runs.
     static float extraFlareIntensity = 1.0f;
-    extraFlareIntensity = nextExtraFlareIntensity(extraFlareIntensity, std::rand());
+    extraFlareIntensity = nextExtraFlareIntensity(extraFlareIntensity, RenderRandom::next());
     if (mLensFlare) {
         mLensFlare->setExtraFlareIntensity(extraFlareIntensity);
         // The ship's engines where the previous frame drew them.

@@ -1,13 +1,13 @@
 #include "Renderer/ParticleBatch.h"
+#include "Renderer/RenderRandom.h"
 
 #include <glm/gtc/constants.hpp>
 
 #include <cmath>
-#include <cstdlib>
 
 float ParticleBatch::random()
 {
-    return static_cast<float>(static_cast<double>(std::rand()) / 2147483648.0);
+    return static_cast<float>(static_cast<double>(RenderRandom::next()) / 2147483648.0);
 }
 
 glm::vec3 ParticleBatch::randomDirection()

@@ -7,9 +7,10 @@
 #include <vector>
 
 // The particles emitted into one system since its last simulation step, built
-// on the processor. Random numbers come from the process-wide rand(); every
-// particle takes the next value of the shared running seed, which wraps from
-// 2147483646 to 0 (the seed is an int attribute on the card).
+// on the processor. Random numbers come from the drawing's own stream
+// (RenderRandom), never from the game's; every particle takes the next value
+// of the shared running seed, which wraps from 2147483646 to 0 (the seed is an
+// int attribute on the card).
 //
 // A count of 0 or below emits nothing.
 class ParticleBatch
@@ -39,7 +40,7 @@ public:
     int size() const { return static_cast<int>(mRecords.size()); }
     void clear() { mRecords.clear(); }
 
-    // One draw of rand() scaled to [0, 1).
+    // One draw of the drawing's stream scaled to [0, 1).
     static float random();
     // A random direction of length 1 (rejection inside the unit ball).
     static glm::vec3 randomDirection();

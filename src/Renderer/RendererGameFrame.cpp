@@ -14,6 +14,7 @@
 #include "Kit/Resource/NameManager.h"
 #include "Kit/Scene/Camera.h"
 #include "Kit/Scene/MatrixStack.h"
+#include "Renderer/RenderRandom.h"
 #include "Renderer/TextureSet.h"
 #include "Scene/Player.h"
 #include "Scene/SceneGame.h"
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 using namespace Kit::OpenGL;
 using Kit::Scene::MatrixStack;
@@ -38,7 +38,7 @@ constexpr float kShakeRadius = 0.075f;
 
 float shakeComponent()
 {
-    return static_cast<float>(std::rand()) * 4.656613e-10f * 0.15f - 0.075f;
+    return static_cast<float>(RenderRandom::next()) * 4.656613e-10f * 0.15f - 0.075f;
 }
 
 // A point in the ball of the shake radius, drawn by rejection.

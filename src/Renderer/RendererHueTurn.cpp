@@ -1,7 +1,7 @@
 #include "Renderer/RendererHueTurn.h"
+#include "Renderer/RenderRandom.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 std::shared_ptr<Kit::OpenGL::Uniform1f> makeCtr()
@@ -33,7 +33,7 @@ void RendererHueTurn::setAngle(float degrees)
 void RendererHueTurn::prepare(float seconds)
 {
     mUniformCtr->setValue(mAngle);
-    const float fraction = static_cast<float>(std::rand()) * 0x1p-31f;
+    const float fraction = static_cast<float>(RenderRandom::next()) * 0x1p-31f;
     mAngle = mAngle + (seconds * 600.0f) * fraction;
     if (mAngle >= 360.0f)
         mAngle -= 360.0f;

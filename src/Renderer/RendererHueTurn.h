@@ -12,9 +12,9 @@
 // "DeferredTexture0".
 //
 // Each render hands the shader the angle from before the frame's step, then
-// advances it by dt x 600 x (rand() / 2^31) degrees, wrapping once at 360: on
-// average 300 degrees per second. Each render draws one value of rand(), the
-// generator the whole game shares.
+// advances it by dt x 600 x (r / 2^31) degrees, r a draw of the drawing's own
+// stream (RenderRandom), wrapping once at 360: on average 300 degrees per
+// second. Each render draws one value of that stream.
 class RendererHueTurn : public SimplePass
 {
 public:

@@ -10,6 +10,7 @@
 #include "Kit/Utils/Log.h"
 #include "Renderer/FrameSize.h"
 #include "Renderer/PassProgram.h"
+#include "Renderer/RenderRandom.h"
 #include "Renderer/TextureSet.h"
 #include "Scene/Scene.h"
 #include "Settings/Settings.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 using namespace Kit::OpenGL;
 
@@ -114,7 +114,7 @@ void RendererReflections::createRenderObjects()
     const float a = 0.1f * s;
     const float b = 0.5f * a;
     for (std::size_t i = 0; i < kStepSizeCount; ++i) {
-        const int r = std::rand() % 100;
+        const int r = RenderRandom::next() % 100;
         mStepSizes.push_back(((float(r) / -100.0f) * a + b) + s);
     }
     mStepSizesUniform->setValues(mStepSizes);

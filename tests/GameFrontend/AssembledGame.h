@@ -76,7 +76,7 @@ public:
         manager->insertScene("SceneGame", scene);
         // The draws of the layers above the game renderer, as the game's state
         // manager installs them: particles, lightning, shield and combo display.
-        auto rendererGame = std::make_shared<RendererGame>();
+        rendererGame = std::make_shared<RendererGame>();
         RendererGameParticles::install(*rendererGame);
         RendererGameLightning::install(*rendererGame);
         RendererGameShield::install(*rendererGame);
@@ -140,6 +140,7 @@ public:
     std::shared_ptr<Mouse> mouse = std::make_shared<Mouse>();
     std::shared_ptr<LuaSystem> lua;
     std::shared_ptr<SceneGame> scene;
+    std::shared_ptr<RendererGame> rendererGame;
     std::unique_ptr<NullStateManager> manager;
     std::shared_ptr<AssembledGameParts::MenuStandIn> menu;
     std::shared_ptr<TorunaStateGame> game;

@@ -18,6 +18,7 @@
 #include "Kit/Resource/FileManager.h"
 #include "Kit/Resource/MultiFileManager.h"
 #include "Renderer/RenderPath.h"
+#include "Renderer/RenderRandom.h"
 #include "Renderer/TextureSet.h"
 #include "Scene/SceneGame.h"
 
@@ -180,6 +181,8 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
         QImage picture;
         TestSupport::CapturedStdout log;
         {
+            // Every case draws the same flicker, hue turn and particles.
+            RenderRandom::seed(4242);
             NullStateManager manager(nullptr, nullptr);
             auto scene = SceneGame::create(4242);
             scene->init();
@@ -212,7 +215,7 @@ TEST_F(BrokenPassGL, APassWhoseProgramDidNotBuildIsSkippedAndTheFrameStaysReadab
         EXPECT_EQ(WindowPicture::blackRunPixels(picture, 2), 0) << "pixels of black blotches";
         if (intact.isNull())
             intact = picture;
-        // The flares flicker and the hue turns at random: some pixels differ.
+        // The exhaust follows the wall clock: some pixels differ all the same.
         if (c.likeIntact) {
             EXPECT_LT(farApart(picture, intact), kWidth * kHeight / 10) << "pixels far from the intact frame";
         }

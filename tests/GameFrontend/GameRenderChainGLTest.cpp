@@ -322,8 +322,11 @@ TEST_F(GameRenderChainGL, ARunAsThePlayerSeesIt)
     saveWindow("tour-2-mid-run");
 
     // A combo under way: the first two colours asked for are caught, the
-    // rest still to come while the time runs.
+    // rest still to come while the time runs. A fresh one: while a combo of
+    // the autopilot's runs (or its success animation), activate() only adds
+    // time.
     auto combo = ComboManager::the();
+    combo->reset();
     combo->activate();
     for (int caught = 0; caught < 2; ++caught) {
         const int needed = combo->getCurrentlyNeededColor();
@@ -398,6 +401,7 @@ TEST_F(GameRenderChainGL, ARunAsThePlayerSeesIt)
         frame();
 
     // The player takes over and loses the last life, just as a new combo starts.
+    combo->reset();
     combo->activate();
     frame();
     run.game->mDemoMode = false;

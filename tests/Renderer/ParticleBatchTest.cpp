@@ -1,6 +1,7 @@
 // Particle emission on the processor: where each emitter puts its particles,
 // their velocities, lifetimes and the running seed.
 #include "Renderer/ParticleBatch.h"
+#include "Renderer/RenderRandom.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>
@@ -17,7 +18,7 @@ glm::vec3 velocity(const ParticleRecord& r) { return {r.velocity[0], r.velocity[
 
 TEST(ParticleBatch, EveryEmitterWritesTheRecordLayoutTheShadersRead)
 {
-    std::srand(7);
+    RenderRandom::seed(7);
     int seed = 1;
     ParticleBatch batch(seed);
     const glm::vec3 base(0.0f, 0.0f, -3.0f);
@@ -78,7 +79,7 @@ TEST(ParticleBatch, DegenerateArgumentsGiveTheirObviousParticles)
 
 TEST(ParticleBatch, DiskSpreadsItsParticlesAroundTheCircle)
 {
-    std::srand(11);
+    RenderRandom::seed(11);
     int seed = 1;
     ParticleBatch batch(seed);
     const glm::vec3 centre(1.0f, 2.0f, 3.0f);

@@ -6,6 +6,7 @@
 
 #include "CapturedStdout.h"
 #include "Renderer/RenderPath.h"
+#include "Renderer/RenderRandom.h"
 #include "Renderer/RendererDepthOfField.h"
 #include "Renderer/RendererFXAA.h"
 #include "Renderer/RendererHueTurn.h"
@@ -190,22 +191,22 @@ TEST_F(PassGL, HueTurnAngleStepsByRandomAmountsAndWraps)
 {
     auto set = sceneSet(paint(patchAt));
     RendererHueTurn pass;
-    std::srand(7);
-    const int first = std::rand();
-    const int second = std::rand();
+    RenderRandom::seed(7);
+    const int first = RenderRandom::next();
+    const int second = RenderRandom::next();
     const float fraction = float(first) * 0x1p-31f;
     // 350 degrees and a step of 15 give 5.
-    std::srand(7);
+    RenderRandom::seed(7);
     pass.setAngle(350.0f);
     pass.render(set, 15.0f / (600.0f * fraction));
     EXPECT_NEAR(pass.getAngle(), 5.0f, 1e-3f);
     // A frame time of 0 keeps the angle but still draws one random number.
     fillLikeScene(*set);
-    std::srand(7);
+    RenderRandom::seed(7);
     pass.setAngle(100.0f);
     pass.render(set, 0.0f);
     EXPECT_EQ(pass.getAngle(), 100.0f);
-    EXPECT_EQ(std::rand(), second);
+    EXPECT_EQ(RenderRandom::next(), second);
 }
 
 TEST_F(PassGL, AMisWiredChainNeverDrawsIntoWhatItReads)

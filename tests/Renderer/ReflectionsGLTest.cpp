@@ -4,6 +4,7 @@
 // sizes fixed at construction.
 #include "RendererGLFixture.h"
 
+#include "Renderer/RenderRandom.h"
 #include "Renderer/RendererReflections.h"
 #include "Settings/Settings.h"
 
@@ -128,7 +129,7 @@ TEST_F(ReflectionsGL, StepSizesLieWithinFivePercentOfTheBaseStepAndNeverZero)
     for (const auto& [stepSize, quality, base] : {std::tuple{4, 1, 3.0f}, std::tuple{1, 0, 1.0f}}) {
         Settings<int>::the()->set("GFX_ReflectionsStepSize", stepSize);
         Settings<int>::the()->set("GFX_ReflectionQuality", quality);
-        std::srand(11);
+        RenderRandom::seed(11);
         RendererReflections pass;
         ASSERT_EQ(pass.getStepSizes().size(), RendererReflections::kStepSizeCount);
         for (float step : pass.getStepSizes()) {
