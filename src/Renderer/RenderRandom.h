@@ -16,8 +16,6 @@ class RenderRandom
 public:
     RenderRandom() = delete;
 
-    static constexpr std::int32_t kMax = 2147483647;
-
     static std::int32_t next();
     // Starts the stream afresh (tests repeat a sequence with it).
     static void seed(std::uint32_t value);

@@ -114,10 +114,8 @@ bool AtomicFile::write(const std::string& requestedPath, std::string_view conten
         if (fd < 0 && errno != EEXIST)
             return false;
     }
-    if (fd < 0) {
-        errno = EEXIST;
-        return false;
-    }
+    if (fd < 0)
+        return false; // every name was taken: errno says EEXIST
 
     bool ok = !exists || !S_ISREG(existing.st_mode) || ::fchmod(fd, existing.st_mode & 07777) == 0;
     ok = ok && writeAll(fd, content) && ::fsync(fd) == 0;
